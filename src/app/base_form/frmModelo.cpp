@@ -1,0 +1,243 @@
+#include "frmModelo.h"
+
+#include "Rotinas.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+bool enterMovesOn(QObject* o)
+{
+    return qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QComboBox*>(o)
+        || qobject_cast<QCheckBox*>(o) || qobject_cast<QRadioButton*>(o);
+}
+}  // namespace
+
+TfrmModelo::TfrmModelo(AppContext& context, const QString& designCaption, QWidget* parent)
+    : QDialog(parent), ctx(context)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(ctx.sessao.nomeempresa.isEmpty() ? designCaption
+                                                     : designCaption + QStringLiteral(" - ") + ctx.sessao.nomeempresa);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1Layout = new QHBoxLayout(Panel1);
+    Panel1Layout->setContentsMargins(6, 6, 6, 6);
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2Layout = new QVBoxLayout(Panel2);
+    Panel2Layout->setContentsMargins(6, 6, 6, 6);
+    pstatus = new QStatusBar(this);
+    pstatus->setObjectName(QStringLiteral("pstatus"));
+    pstatus->setSizeGripEnabled(false);
+    outer->addWidget(Panel1);
+    outer->addWidget(Panel2, 1);
+    outer->addWidget(pstatus);
+
+    const int widths[] = {80, 150, 250, 200, 100};
+    for (int w : widths) {
+        auto* l = new QLabel(pstatus);
+        l->setMinimumWidth(w);
+        l->setFrameShape(QFrame::StyledPanel);
+        pstatus->addWidget(l);
+        panels_.emplace_back(l);
+    }
+
+    // Hints show quickly and stay long, on yellow.
+    QPalette tip = QToolTip::palette();
+    tip.setColor(QPalette::ToolTipBase, QColor(255, 255, 160));
+    QToolTip::setPalette(tip);
+
+    LimparTemporarios();
+    panels_[1]->setText(ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString());
+    panels_[2]->setText(QStringLiteral("BANCO DE DADOS - ") + ctx.db.params().database.toUpper() + QStringLiteral(" - ")
+                        + ctx.db.params().host.toUpper());
+    panels_[3]->setText(NomeComputador());
+    panels_[4]->setText(IpComputador());
+}
+
+TfrmModelo::~TfrmModelo()
+{
+    qApp->removeEventFilter(this);
+}
+
+QLabel* TfrmModelo::statusPanel(int i) const
+{
+    return i >= 0 && i < int(panels_.size()) ? panels_[size_t(i)].data() : nullptr;
+}
+
+QString TfrmModelo::servidorDoSysTxt(const Settings& s)
+{
+    return s.hasSysTxt() ? s.server().value_or(QString()) : QString();
+}
+
+void TfrmModelo::LimparTemporarios()
+{
+    // Only when this workstation is the database server itself, and only the
+    // temp folder under the root: nothing outside it is ever deleted.
+    if (servidorDoSysTxt(ctx.settings) != u"localhost")
+        return;
+    const QString temp = ctx.settings.rootPath(QStringLiteral("C:\\temp\\"));
+    if (!QFileInfo(temp).isDir())
+        return;
+    QDirIterator it(temp, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        QFile::remove(it.next());  // a file in use simply stays
+}
+
+void TfrmModelo::bindKey(int key, QAbstractButton* button) { keys_.insert(key, button); }
+
+void TfrmModelo::onExit(QWidget* w, std::function<void()> step)
+{
+    exits_.insert(w, std::move(step));
+}
+
+void TfrmModelo::showEvent(QShowEvent* e)
+{
+    // Keys are looked at before any control sees them; widgets created after
+    // the screen's constructor are covered too.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    QDialog::showEvent(e);
+}
+
+
+void TfrmModelo::Realcar(QWidget* focused)
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        // The line edit inside a spin box or combo box follows its owner.
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, e == focused ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        e->setPalette(p);
+    }
+}
+
+bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return QDialog::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (qobject_cast<QLineEdit*>(w))
+            Realcar(w);
+        break;
+    case QEvent::FocusOut: {
+        const auto it = exits_.constFind(w);
+        if (it != exits_.constEnd() && !carregando && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason
+            && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) {
+            auto step = *it;  // the step may replace the map's entries
+            step();
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & ~Qt::KeypadModifier)
+            break;
+        const auto key = keys_.constFind(k->key());
+        if (key != keys_.constEnd()) {
+            if (*key && (*key)->isEnabled() && (*key)->isVisible())
+                (*key)->click();
+            return true;
+        }
+        switch (k->key()) {
+        case Qt::Key_F3: Calculadora(); return true;
+        case Qt::Key_F7: ConsultaProdutos(); return true;
+        case Qt::Key_F12: SuporteRemoto(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (enterMovesOn(w)) {
+                // Move first, then let the control see the key too.
+                focusNextChild();
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmModelo::keyPressEvent(QKeyEvent* e)
+{
+    // Enter never presses a default button behind the user's back.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmModelo::Calculadora()
+{
+    const QStringList cmd = QProcess::splitCommand(ctx.settings.value(QStringLiteral("tools/calculator"),
+                                                                      QStringLiteral("gnome-calculator")));
+    if (cmd.isEmpty() || !ExecutarArquivo(cmd.first(), cmd.mid(1)))
+        ctx.prompter.warning(QStringLiteral("Não foi possível abrir a calculadora."), QStringLiteral("Atenção"));
+}
+
+void TfrmModelo::ConsultaProdutos()
+{
+    ctx.screens.open(QStringLiteral("TfrmConsultaProdutos"), ctx, this);
+}
+
+void TfrmModelo::SuporteRemoto()
+{
+    const QString folder = ctx.settings.rootPath(QStringLiteral("C:\\bkp\\ATUALIZACAO\\"));
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(ctx.settings.value(QStringLiteral("support/file"), QStringLiteral("AA_v3.exe")));
+    const QString expected = ctx.settings.value(QStringLiteral("support/sha256")).trimmed().toLower();
+    if (!QFile::exists(file)) {
+        if (!ctx.prompter.ask(QStringLiteral("Deseja baixar o programa Ammy Admin?"), QStringLiteral("Atenção")))
+            return;
+        if (!TemInternet()) {
+            ctx.prompter.info(QStringLiteral("Não há conectividade com a internet"), QStringLiteral("Atenção"));
+            return;
+        }
+        QFile::remove(file);
+        const QString url = ctx.settings.value(QStringLiteral("support/url"));
+        if (!url.isEmpty() && BaixarArquivo(url, file))
+            ctx.prompter.info(QStringLiteral("Versão baixada com sucesso.\n\nNa pasta:\n") + QDir::toNativeSeparators(folder),
+                              QStringLiteral("Atenção"));
+    }
+    if (!QFile::exists(file))
+        return;
+    // A downloaded program runs only when it is exactly the one configured.
+    if (expected.isEmpty() || Sha256DoArquivo(file) != expected) {
+        ctx.prompter.warning(QStringLiteral("O programa de suporte não confere com a assinatura configurada "
+                                            "e não foi executado."),
+                             QStringLiteral("Atenção"));
+        return;
+    }
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner);
+    ExecutarArquivo(file);
+}

@@ -1,0 +1,186 @@
+#include "frmModelo.h"
+#include "TestApp.h"
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QTcpSocket>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class Tela : public TfrmModelo {
+public:
+    Tela(AppContext& ctx) : TfrmModelo(ctx, QStringLiteral("Tela de Teste"))
+    {
+        edtA = new QLineEdit(Panel2);
+        edtA->setObjectName("edtA");
+        edtB = new QLineEdit(Panel2);
+        edtB->setObjectName("edtB");
+        Panel2Layout->addWidget(edtA);
+        Panel2Layout->addWidget(edtB);
+        btnSalvar = new QPushButton(QStringLiteral("SALVAR [F5]"), Panel1);
+        Panel1Layout->addWidget(btnSalvar);
+        bindKey(Qt::Key_F5, btnSalvar);
+        QObject::connect(btnSalvar, &QPushButton::clicked, [this] { ++salvou; });
+        onExit(edtA, [this] { ++saidasA; });
+    }
+    QLineEdit *edtA, *edtB;
+    QPushButton* btnSalvar;
+    int salvou = 0, saidasA = 0;
+};
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+}  // namespace
+
+class BaseScreen : public DbSuite<TestDb::WithDemo> {};
+
+TEST_F(BaseScreen, CaptionCarriesTheBranchName)
+{
+    TestApp app(db());
+    app.ctx().sessao.nomeempresa = "Filial Centro";
+    EXPECT_EQ(Tela(app.ctx()).windowTitle(), "Tela de Teste - Filial Centro");
+    app.ctx().sessao.nomeempresa.clear();
+    EXPECT_EQ(Tela(app.ctx()).windowTitle(), "Tela de Teste");
+}
+
+TEST_F(BaseScreen, StatusPanels)
+{
+    TestApp app(db());
+    Tela t(app.ctx());
+    EXPECT_EQ(t.statusPanel(0)->text(), "");
+    EXPECT_EQ(t.statusPanel(1)->text(), app.ctx().empresa.text(u"cnpj"));
+    EXPECT_FALSE(t.statusPanel(1)->text().isEmpty());
+    EXPECT_EQ(t.statusPanel(2)->text(), "BANCO DE DADOS - " + testDb().name().toUpper() + " - 127.0.0.1");
+    EXPECT_LE(t.statusPanel(3)->text().size(), 15);
+    EXPECT_EQ(t.statusPanel(4)->text().count('.'), 3);
+}
+
+TEST_F(BaseScreen, EnterMovesOnRunsExitStepsAndHighlights)
+{
+    TestApp app(db());
+    Tela t(app.ctx());
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    t.activateWindow();
+    t.edtA->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(t.edtA->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QTest::keyClick(t.edtA, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(t.edtB->hasFocus());
+    EXPECT_EQ(t.saidasA, 1);
+    EXPECT_EQ(t.salvou, 0);  // Enter does not press a button
+    EXPECT_EQ(t.edtB->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(t.edtA->palette().color(QPalette::Base), QColor(255, 255, 255));
+
+    // A quiet load does not run exit steps.
+    t.carregando = true;
+    t.edtA->setFocus();
+    t.edtB->setFocus();
+    EXPECT_EQ(t.saidasA, 1);
+    t.carregando = false;
+
+    // The F-key of a button works only while the button is enabled.
+    QTest::keyClick(t.edtB, Qt::Key_F5);
+    EXPECT_EQ(t.salvou, 1);
+    t.btnSalvar->setEnabled(false);
+    QTest::keyClick(t.edtB, Qt::Key_F5);
+    EXPECT_EQ(t.salvou, 1);
+}
+
+TEST_F(BaseScreen, F7OpensTheProductQueryOnTop)
+{
+    TestApp app(db());
+    int created = 0;
+    app.screens().add("TfrmConsultaProdutos", [&](AppContext&, QWidget* parent) {
+        ++created;
+        auto d = std::make_unique<QDialog>(parent);
+        d->setObjectName("TfrmConsultaProdutos");
+        return d;
+    });
+    app.screens().expect([](QDialog&) { return int(QDialog::Accepted); });
+    Tela t(app.ctx());
+    t.edtA->setText("mantido");
+    t.ConsultaProdutos();
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(app.screens().shown, QStringList{"TfrmConsultaProdutos"});
+    EXPECT_EQ(t.edtA->text(), "mantido");
+}
+
+TEST_F(BaseScreen, TemporaryFilesAreCleanedOnlyForExactlyLocalhost)
+{
+    for (const char* server : {"LOCALHOST", "127.0.0.1", "localhost"}) {
+        TestApp app(db());
+        writeFile(app.root() + "/bkp/sys.txt", QByteArray(server) + "\n");
+        Settings s(app.root() + "/bkp/sys.txt", app.root() + "/bkp/tressolas.ini");
+        s.setValue("paths/root", app.root());
+        AppContext ctx{db(), s, app.prompter(), app.screens(), {}, {}, {}, {}};
+        writeFile(app.root() + "/temp/velho.tmp", "x");
+        writeFile(app.root() + "/temp/sub/fica.tmp", "x");
+        Tela t(ctx);
+        const bool cleaned = !QFile::exists(app.root() + "/temp/velho.tmp");
+        EXPECT_EQ(cleaned, QByteArray(server) == "localhost") << server;
+        EXPECT_TRUE(QFile::exists(app.root() + "/temp/sub/fica.tmp"));
+    }
+}
+
+TEST_F(BaseScreen, SupportToolRunsOnlyTheConfiguredProgram)
+{
+    TestApp app(db());
+    const QString folder = app.root() + "/bkp/ATUALIZACAO";
+    const QString marker = app.root() + "/rodou";
+    const QByteArray script = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Sha256).toHex());
+    app.settings().setValue("support/file", "suporte.sh");
+
+    // Answering No downloads and runs nothing.
+    app.prompter().answer(false);
+    Tela(app.ctx()).SuporteRemoto();
+    EXPECT_FALSE(QFile::exists(folder + "/suporte.sh"));
+    EXPECT_TRUE(QDir(folder).exists());
+
+    // A file that does not match the configured hash is not run.
+    writeFile(folder + "/suporte.sh", script + "# alterado\n");
+    app.settings().setValue("support/sha256", sha);
+    Tela(app.ctx()).SuporteRemoto();
+    EXPECT_TRUE(app.prompter().saidContaining("não foi executado"));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(marker));
+
+    // Downloaded from the configured address, matching: it runs.
+    QFile::remove(folder + "/suporte.sh");
+    QTcpServer http;
+    ASSERT_TRUE(http.listen(QHostAddress::LocalHost));
+    QObject::connect(&http, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = http.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [s, script] {
+            s->readAll();
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(script.size()) +
+                     "\r\nConnection: close\r\n\r\n" + script);
+            s->disconnectFromHost();
+        });
+    });
+    app.settings().setValue("support/url", QString("http://127.0.0.1:%1/sistema/suporte.sh").arg(http.serverPort()));
+    app.prompter().clear();
+    app.prompter().answer(true);
+    Tela(app.ctx()).SuporteRemoto();
+    if (app.prompter().said("Não há conectividade com a internet"))
+        GTEST_SKIP() << "no network interface besides loopback";
+    EXPECT_TRUE(app.prompter().saidContaining("Versão baixada com sucesso."));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+}
