@@ -1,5 +1,7 @@
 -- Organisation, users, permissions, parameters and logs.
 -- Every statement is idempotent: the loader may run this file on an existing database.
+-- Table names are lower case everywhere: on Linux servers (lower_case_table_names=0)
+-- table names are case-sensitive, so statements must use these exact names.
 
 CREATE TABLE IF NOT EXISTS cadempresa (
   codempresa   int NOT NULL,

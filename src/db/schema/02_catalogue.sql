@@ -258,7 +258,7 @@ CREATE TABLE IF NOT EXISTS cadpadroes (
   PRIMARY KEY (codpadrao)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE IF NOT EXISTS cadPadroesDaGrade (
+CREATE TABLE IF NOT EXISTS cadpadroesdagrade (
   codgrade  int NOT NULL,
   codpadrao int NOT NULL,
   PRIMARY KEY (codgrade, codpadrao),
@@ -280,7 +280,7 @@ CREATE TABLE IF NOT EXISTS u_cadmercosul (
   CEST    varchar(10)  DEFAULT NULL,
   PRIMARY KEY (id),
   KEY idx_u_cadmercosul_codncm (CodNCM),
-  KEY idx_u_cadmercosul_nomencm (NomeNCM)
+  KEY idx_u_cadmercosul_nomencm (NomeNCM(100))
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS cadcfop (
@@ -291,7 +291,7 @@ CREATE TABLE IF NOT EXISTS cadcfop (
   KEY idx_cadcfop_tipo (Tipo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE IF NOT EXISTS CadSessoes (
+CREATE TABLE IF NOT EXISTS cadsessoes (
   CodSessao  int NOT NULL AUTO_INCREMENT,
   CodProd    int           DEFAULT NULL,
   QtSessao   int           DEFAULT NULL,
@@ -333,7 +333,7 @@ CREATE TABLE IF NOT EXISTS cadroteiroproducao (
   KEY idx_cadroteiroproducao_nome (nome)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE IF NOT EXISTS PrecoQtde (
+CREATE TABLE IF NOT EXISTS precoqtde (
   codprod int           NOT NULL,
   qtde    decimal(15,4) NOT NULL,
   preco   decimal(15,4) DEFAULT NULL,

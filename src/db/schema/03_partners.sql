@@ -201,7 +201,7 @@ CREATE TABLE IF NOT EXISTS cadcliente (
 
 -- Telephone list. The customer register also tries to create it (and to add
 -- Enviado) and ignores the error when it already exists.
-CREATE TABLE IF NOT EXISTS Telefone (
+CREATE TABLE IF NOT EXISTS telefone (
   Telefone  varchar(20) NOT NULL DEFAULT '',
   CodCidade int         DEFAULT 0,
   Cidade    varchar(40) DEFAULT NULL,
@@ -305,7 +305,7 @@ CREATE TABLE IF NOT EXISTS u_nfe_municipios (
   KEY idx_u_nfe_municipios_uf (uf)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE IF NOT EXISTS TipoLogradouro (
+CREATE TABLE IF NOT EXISTS tipologradouro (
   CodLogradouro int NOT NULL,
   Logradouro    varchar(60) DEFAULT NULL,
   PRIMARY KEY (CodLogradouro),
@@ -319,7 +319,7 @@ CREATE TABLE IF NOT EXISTS cadregiao (
   KEY idx_cadregiao_regiao (regiao)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
-CREATE TABLE IF NOT EXISTS cadramosAtiv (
+CREATE TABLE IF NOT EXISTS cadramosativ (
   CodRamo int NOT NULL,
   ramo    varchar(60) DEFAULT NULL,
   PRIMARY KEY (CodRamo),
