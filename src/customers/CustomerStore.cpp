@@ -1,0 +1,232 @@
+#include "CustomerStore.h"
+
+#include <QStringList>
+
+namespace {
+constexpr auto kCarregar = u"select * from cadcliente where codcli = ?";
+constexpr auto kExcluir = u"delete from cadcliente where codcli = ?";
+constexpr auto kTemPedido = u"select 1 from pedido where codcli = ? limit 1";
+constexpr auto kTemReceber = u"select 1 from contasreceber where codcli = ? limit 1";
+constexpr auto kTemNota = u"select 1 from nfsaidas where codcli = ? limit 1";
+constexpr auto kCpfDuplicado = u"select 1 from cadcliente where cpf = ? and codcli <> ? limit 1";
+constexpr auto kCnpjDuplicado = u"select 1 from cadcliente where cnpj = ? and codcli <> ? limit 1";
+constexpr auto kParametros = u"select * from cadparametos where codempresa = ?";
+constexpr auto kLarguras =
+    u"select column_name, character_maximum_length from information_schema.columns "
+    u"where table_schema = database() and table_name = 'cadcliente' and character_maximum_length is not null";
+constexpr auto kMunicipio =
+    u"select id, iduf, ucase(nome) nome, codpais, uf, pais, cepmu from u_nfe_municipios where id = ?";
+constexpr auto kMunicipioPorNome =
+    u"select id, iduf, ucase(nome) nome, codpais, uf, pais, cepmu from u_nfe_municipios "
+    u"where ucase(nome) = ? and uf = ?";
+constexpr auto kProcurarMunicipios =
+    u"select id, nome, uf, codpais, pais from u_nfe_municipios where nome like ? order by nome limit ?";
+constexpr auto kVendedores =
+    u"select codfunc, ifnull(apelido, nome) nome2 from cadfunc "
+    u"where length(ifnull(apelido, nome)) > 1 and recebecomissao = 'S' order by nome2";
+constexpr auto kVendedoresComClientes =
+    u"select cadfunc.codfunc, ifnull(cadfunc.apelido, cadfunc.nome) nome2 from cadcliente, cadfunc "
+    u"where cadcliente.CodFunc = cadfunc.codfunc group by cadfunc.codfunc, nome2 order by nome2";
+constexpr auto kCidades =
+    u"select distinct cidade from cadcliente where cidade is not null and cidade <> '' order by cidade";
+constexpr auto kRegioes = u"select codregiao, regiao from cadregiao order by regiao";
+constexpr auto kRamos = u"select CodRamo, ramo from cadramosAtiv order by ramo";
+constexpr auto kListar =
+    u"select codcli, cliente, fantasia, cpf, cnpj, endereco, bairro, cidade, uf, tel1, tel2, tel3 from cadcliente ";
+constexpr auto kContar = u"select count(*) from cadcliente ";
+// The table may exist from older versions without Enviado.
+constexpr auto kCriarTelefone =
+    u"CREATE TABLE IF NOT EXISTS Telefone ( Telefone varchar(20) NOT NULL DEFAULT '', CodCidade int DEFAULT 0, "
+    u"Cidade varchar(40) DEFAULT NULL, UF varchar(2) DEFAULT NULL, Enviado char(1) DEFAULT 'N', PRIMARY KEY (Telefone) ) "
+    u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci";
+constexpr auto kTemEnviado =
+    u"select count(*) from information_schema.columns where table_schema = database() "
+    u"and table_name = 'Telefone' and column_name = 'Enviado'";
+constexpr auto kAddEnviado = u"alter table Telefone add Enviado char(1) default 'N'";
+constexpr auto kFornecedorPorCnpj = u"select 1 from cadfornec where cgc = ? limit 1";
+constexpr auto kFornecedorPorCpf = u"select 1 from cadfornec where cpf = ? limit 1";
+constexpr auto kCopiarFornecedor =
+    u"insert into cadfornec (fornecedor, fantasia, endereco, bairro, uf, cidade, cep, cgc, ie, cpf, tel1, tel2, tel3, "
+    u"contato, codmunicipio, insc_municipal, email) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+QString crase(const QString& coluna)
+{
+    QString c = coluna;
+    return u'`' + c.remove(u'`') + u'`';
+}
+}  // namespace
+
+Row CustomerStore::carregar(int codcli) { return db_.first(kCarregar, {codcli}); }
+
+int CustomerStore::inserir(const ValoresCliente& valores)
+{
+    QStringList sets;
+    Params p;
+    for (const auto& [coluna, v] : valores) {
+        sets << crase(coluna) + QStringLiteral(" = ?");
+        p.push_back(v);
+    }
+    return db_.transact([&] {
+        db_.exec(QStringLiteral("insert into cadcliente set ") + sets.join(u", "), p);
+        return int(db_.lastInsertId());
+    });
+}
+
+void CustomerStore::atualizar(int codcli, const ValoresCliente& valores)
+{
+    QStringList sets;
+    Params p;
+    for (const auto& [coluna, v] : valores) {
+        sets << crase(coluna) + QStringLiteral(" = ?");
+        p.push_back(v);
+    }
+    p.push_back(codcli);
+    db_.transact([&] { db_.exec(QStringLiteral("update cadcliente set ") + sets.join(u", ") + QStringLiteral(" where codcli = ?"), p); });
+}
+
+void CustomerStore::excluir(int codcli)
+{
+    db_.transact([&] { db_.exec(kExcluir, {codcli}); });
+}
+
+CustomerStore::Uso CustomerStore::emUso(int codcli)
+{
+    if (!db_.first(kTemPedido, {codcli}).isEmpty())
+        return Uso::Pedidos;
+    if (!db_.first(kTemReceber, {codcli}).isEmpty())
+        return Uso::ContasReceber;
+    if (!db_.first(kTemNota, {codcli}).isEmpty())
+        return Uso::NotasFiscais;
+    return Uso::Livre;
+}
+
+bool CustomerStore::cpfEmOutroCliente(const QString& cpf, std::optional<int> exceto)
+{
+    return !db_.first(kCpfDuplicado, {cpf, exceto.value_or(0)}).isEmpty();
+}
+
+bool CustomerStore::cnpjEmOutroCliente(const QString& cnpj, std::optional<int> exceto)
+{
+    return !db_.first(kCnpjDuplicado, {cnpj, exceto.value_or(0)}).isEmpty();
+}
+
+Row CustomerStore::parametros(int codempresa) { return db_.first(kParametros, {codempresa}); }
+
+QHash<QString, int> CustomerStore::larguras()
+{
+    QHash<QString, int> r;
+    for (const Row& row : db_.query(kLarguras))
+        r.insert(row.text(u"column_name").toLower(), int(row.integer(u"character_maximum_length")));
+    return r;
+}
+
+Row CustomerStore::municipio(qint64 id) { return db_.first(kMunicipio, {id}); }
+
+Row CustomerStore::municipioPorNome(const QString& nome, const QString& uf)
+{
+    return db_.first(kMunicipioPorNome, {nome.toUpper(), uf});
+}
+
+Rows CustomerStore::procurarMunicipios(const QString& texto, int limite)
+{
+    return db_.query(kProcurarMunicipios, {u'%' + escaparLike(texto) + u'%', limite});
+}
+
+Rows CustomerStore::vendedores() { return db_.query(kVendedores); }
+Rows CustomerStore::vendedoresComClientes() { return db_.query(kVendedoresComClientes); }
+Rows CustomerStore::cidadesDosClientes() { return db_.query(kCidades); }
+Rows CustomerStore::regioes() { return db_.query(kRegioes); }
+Rows CustomerStore::ramos() { return db_.query(kRamos); }
+
+QString CustomerStore::escaparLike(const QString& texto)
+{
+    QString s = texto;
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return s;
+}
+
+QString CustomerStore::where(const FiltroLista& f, Params& p) const
+{
+    static const char16_t* const colunas[] = {u"cliente", u"cpf", u"rg", u"cnpj", u"ie",
+                                              u"fantasia", u"tel1", u"endereco", u"codcli"};
+    const int item = (f.item >= 0 && f.item <= FiltroLista::Codigo) ? f.item : 0;
+    const QString padrao = u'%' + escaparLike(f.texto) + u'%';
+    QString w;
+    // A phone is looked for in both numbers; the filters apply to either.
+    if (item == FiltroLista::Telefone) {
+        w = QStringLiteral("where (tel1 like ? or tel2 like ?)");
+        p.push_back(padrao);
+        p.push_back(padrao);
+    } else {
+        w = QStringLiteral("where ") + QString::fromUtf16(colunas[item]) + QStringLiteral(" like ?");
+        p.push_back(padrao);
+    }
+    if (f.cidade) {
+        w += QStringLiteral(" and cidade = ?");
+        p.push_back(*f.cidade);
+    }
+    if (f.codfunc) {
+        w += QStringLiteral(" and CodFunc = ?");
+        p.push_back(*f.codfunc);
+    }
+    if (f.codfilial) {
+        w += QStringLiteral(" and CodFilial = ?");
+        p.push_back(*f.codfilial);
+    }
+    if (f.codregiao) {
+        w += QStringLiteral(" and codregiao = ?");
+        p.push_back(*f.codregiao);
+    }
+    return w;
+}
+
+Rows CustomerStore::listar(const FiltroLista& f, int inicio, int quantos)
+{
+    static const char16_t* const ordem[] = {u"cliente", u"cliente", u"cliente", u"cliente", u"cliente",
+                                            u"fantasia", u"tel1", u"endereco", u"codcli"};
+    const int item = (f.item >= 0 && f.item <= FiltroLista::Codigo) ? f.item : 0;
+    Params p;
+    const QString w = where(f, p);
+    p.push_back(quantos);
+    p.push_back(inicio);
+    return db_.query(QString::fromUtf16(kListar) + w + QStringLiteral(" order by ") + QString::fromUtf16(ordem[item]) +
+                         QStringLiteral(", codcli limit ? offset ?"),
+                     p);
+}
+
+qint64 CustomerStore::contar(const FiltroLista& f)
+{
+    Params p;
+    const QString w = where(f, p);
+    return db_.scalar(QString::fromUtf16(kContar) + w, p).toLongLong();
+}
+
+void CustomerStore::prepararTabelaTelefone()
+{
+    db_.exec(kCriarTelefone);
+    if (db_.scalar(kTemEnviado).toInt() == 0)
+        db_.exec(kAddEnviado);
+}
+
+bool CustomerStore::copiarParaFornecedor(const QHash<QString, QVariant>& c)
+{
+    auto t = [&](const char* col) -> Param {
+        const QVariant v = c.value(QString::fromLatin1(col));
+        return (v.isNull() || v.toString().trimmed().isEmpty()) ? Param(nullptr) : Param(v.toString());
+    };
+    const QString cnpj = c.value(QStringLiteral("cnpj")).toString().trimmed();
+    const QString cpf = c.value(QStringLiteral("cpf")).toString().trimmed();
+    // A person has no CNPJ: the CPF tells whether the copy exists already.
+    if (!cnpj.isEmpty() ? !db_.first(kFornecedorPorCnpj, {cnpj}).isEmpty()
+                        : (!cpf.isEmpty() && !db_.first(kFornecedorPorCpf, {cpf}).isEmpty()))
+        return false;
+    bool ok = false;
+    const qint64 codmunicipio = c.value(QStringLiteral("codmunicipio")).toLongLong(&ok);
+    db_.transact([&] {
+        db_.exec(kCopiarFornecedor,
+                 {t("cliente"), t("fantasia"), t("endereco"), t("bairro"), t("uf"), t("cidade"), t("cep"), t("cnpj"),
+                  t("ie"), t("cpf"), t("tel1"), t("tel2"), t("tel3"), t("contato"),
+                  ok ? Param(codmunicipio) : Param(nullptr), t("insc_municipal"), t("email")});
+    });
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Every statement of the customer register: the record, its checks, the
+// list and its filters, the lookups and the copy into the supplier register.
+
+#include "Db.h"
+
+#include <QHash>
+#include <utility>
+#include <vector>
+#include <optional>
+
+// One column's value for an insert or update. Column names come from the
+// screen's own field table, never from the user.
+using ValoresCliente = std::vector<std::pair<QString, Param>>;
+
+// The list's search: which column the text is looked for in, and the filters.
+struct FiltroLista {
+    enum Item { Cliente, Cpf, Rg, Cnpj, Ie, Fantasia, Telefone, Endereco, Codigo };
+    int item = Cliente;
+    QString texto;
+    std::optional<QString> cidade;
+    std::optional<int> codfunc;
+    std::optional<int> codfilial;  // only with "multi.txt"
+    std::optional<int> codregiao;
+};
+
+class CustomerStore {
+public:
+    explicit CustomerStore(Db& db) : db_(db) {}
+
+    Row carregar(int codcli);
+    int inserir(const ValoresCliente& valores);
+    void atualizar(int codcli, const ValoresCliente& valores);
+    void excluir(int codcli);
+
+    // What keeps a customer from being deleted, in the order the user is told.
+    enum class Uso { Livre, Pedidos, ContasReceber, NotasFiscais };
+    Uso emUso(int codcli);
+
+    // Tax ids are compared as stored, punctuation included.
+    bool cpfEmOutroCliente(const QString& cpf, std::optional<int> exceto);
+    bool cnpjEmOutroCliente(const QString& cnpj, std::optional<int> exceto);
+
+    Row parametros(int codempresa);
+    // Lengths of the text columns of cadcliente, from the server's catalogue.
+    QHash<QString, int> larguras();
+
+    Row municipio(qint64 id);
+    Row municipioPorNome(const QString& nome, const QString& uf);
+    Rows procurarMunicipios(const QString& texto, int limite);
+
+    Rows vendedores();            // salesmen who earn commission
+    Rows vendedoresComClientes();  // for the list filter
+    Rows cidadesDosClientes();
+    Rows regioes();
+    Rows ramos();
+
+    Rows listar(const FiltroLista& f, int inicio, int quantos);
+    qint64 contar(const FiltroLista& f);
+
+    // The phone list the mailing tools read; created on demand.
+    void prepararTabelaTelefone();
+
+    // Copy into the supplier register; false when that tax id is already a
+    // supplier. Keys of cliente are the lower-case column names of cadcliente.
+    bool copiarParaFornecedor(const QHash<QString, QVariant>& cliente);
+
+    static QString escaparLike(const QString& texto);
+
+private:
+    QString where(const FiltroLista& f, Params& p) const;
+    Db& db_;
+};

@@ -1,0 +1,136 @@
+#pragma once
+// The customer register: the list with its filters, the record with its
+// pages of complementary data, the tax-id and municipality checks, and the
+// outside web pages.
+
+#include "CnpjClient.h"
+#include "CustomerStore.h"
+#include "frmModelo.h"
+
+#include <QUrl>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class ListaClientesModel;
+
+class TfrmCadClientes : public TfrmModelo {
+    Q_OBJECT
+public:
+    explicit TfrmCadClientes(AppContext& ctx, QWidget* parent = nullptr);
+    ~TfrmCadClientes() override;
+
+    // Handlers, public so that tests and keys run them.
+    void btnNovoClick();
+    void btnAlterarClick();
+    void btnSalvarClick();
+    void btnCancelarClick();
+    void btnExcluirClick();
+    void btnSairClick();
+    void btnFornecedorClick();
+    void btnSiteSintegraClick();
+    void edtCpfExit();
+    void edtCNPJExit();
+    void edtCodMunicipioExit();
+    void DBGrid1DblClick();
+    void DBCheckBox1Click();
+    void AtualizaLista();
+    void escolherOperadora(int telefone, const QString& operadora);
+
+    // The choices of the search and lookup dialogs come back here.
+    void onMunicipioEscolhido(const Row& municipio);
+    void onDadosCnpj(const DadosCnpj& dados);
+
+    int modo() const { return modo_; }
+    int codcliAtual() const { return codcli_; }
+    // Opens an outside page; tests replace it so no browser starts.
+    std::function<void(const QUrl&)> abrirNavegador;
+    // Where "multi.txt" is looked for (the program's folder).
+    QStringList pastasDoPrograma;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Tipo { Texto, Mascara, Data, DataTexto, Inteiro, Decimal, Marca, Opcoes, Lista, Memo, Leitura, LeituraData, Operadora };
+    enum Caixa { Normal, Alta, Baixa };
+    struct Campo {
+        QString nome;     // objectName
+        QString coluna;   // column of cadcliente; empty when bound to none
+        QString rotulo;
+        Tipo tipo;
+        Caixa caixa;
+        QString extra;    // mask, or "Sim=S|Não=N" choices, or the lookup's name
+        int pagina;
+        int span = 1;  // how many label+box cells of the page's grid it takes
+        QWidget* w = nullptr;
+    };
+
+    void montarTela();
+    QWidget* montarListagem();
+    QWidget* montarDetalhes();
+    QWidget* montarPagina(int pagina, int pares);
+    QWidget* criarCampo(Campo& c);
+    void montarBotoes();
+    void ligarSinais();
+
+    Campo* campo(const QString& coluna);
+    QWidget* widget(const QString& coluna);
+    QLineEdit* edit(const QString& coluna);
+    int preenchido(const QString& coluna);
+    QString textoGravado(const QString& coluna);
+    void setTexto(const QString& coluna, const QString& texto);
+
+    void preencher(const Row& r);
+    void limparCampos();
+    std::optional<ValoresCliente> coletar();
+    std::optional<ValoresCliente> valoresAGravar();
+    static QString motivoParaNaoExcluir(int uso);
+    bool criticaCadCli();
+    bool criticar(bool falhou, const QString& msg, const QString& caption, const QString& coluna);
+
+    void habilitaCampos();
+    void desabilitaCampos();
+    void setCampoHabilitado(const QString& coluna, bool on);
+    void botoes(bool novo, bool editar, bool salvar, bool cancelar, bool excluir, bool sair, bool fornecedor);
+    void carregarListas();
+    void carregarFiltros();
+    bool multiLoja() const;
+    void abrirSite(const QString& chave, const QString& padrao);
+    void btnCheckSincoClick();
+    void menuOperadora(int telefone);
+    bool perguntaDocumentoInvalido(const QString& coluna, const QString& pergunta, bool valido);
+
+    CustomerStore store_;
+    std::vector<Campo> campos_;
+    QHash<QString, int> larguras_;
+    int modo_ = 0;
+    int codcli_ = 0;  // key of the customer on the record, 0 when none
+
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    QWidget *tsDetalhes = nullptr, *tsAnalise = nullptr, *tsListagem = nullptr;
+    QPushButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir, *btnSair;
+    QPushButton* btnFornecedor = nullptr;
+    QToolButton *btnSiteSintegra = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton4 = nullptr;
+    QToolButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr;
+    QPushButton *btnCheck, *btnBoaVista, *AdvGlowButton5, *btnSerasa, *btnCheckSinco;
+    QPushButton *SpeedButton6 = nullptr, *bntVer = nullptr, *sbFiaCliente1 = nullptr, *btnCartao = nullptr;
+    QCheckBox* DBCheckBox1 = nullptr;
+
+    QLineEdit* edtProcura = nullptr;
+    QComboBox* rgFiltro = nullptr;
+    QCheckBox *chkCidade = nullptr, *chkVendedor = nullptr, *chkRegiao = nullptr;
+    QComboBox *cbCidade = nullptr, *cbVendedor = nullptr, *cbRegiao = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    ListaClientesModel* lista_ = nullptr;
+    QLabel* lblQuantidade = nullptr;
+};
