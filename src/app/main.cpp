@@ -1,30 +1,27 @@
-// Tressolas: start-up. Until the login and the main window land, the program
-// connects with the installation's settings and says whether the database is
-// ready.
-#include "Db.h"
-#include "Settings.h"
+// Tressolas: the program. Everything shared for the whole run is created here
+// once: settings, the connection, the message boxes and the screens.
+#include "AppContext.h"
+#include "frmPrincipal.h"
+#include "registry.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NV TRESSOLAS"));
+
     Settings settings = Settings::locate(QCoreApplication::applicationDirPath());
     Db db;
-    try {
-        db.open(settings.connection());
-    } catch (const DbError&) {
-        QMessageBox::warning(nullptr, QStringLiteral("Atenção!"),
-                             QStringLiteral("Erro ao conectar ao banco de dados! Entre em contato com o administrador do sistema!"));
-        return 1;
-    }
-    const Row empresa = db.first(u"select fantasia from cadempresa order by codempresa limit 1");
-    QLabel label(QStringLiteral("Banco de dados pronto: %1 (%2)")
-                     .arg(db.params().database, empresa.isEmpty() ? QString() : empresa.text(u"fantasia")));
-    label.setMargin(40);
-    label.show();
+    MessageBoxPrompter prompter;
+    Screens screens;
+    registerScreens(screens);
+    AppContext ctx{db, settings, prompter, screens, {}, {}, {}, {}};
+
+    TfrmPrincipal frmPrincipal(ctx);
+    if (!frmPrincipal.FormCreate())
+        return 0;
+    frmPrincipal.show();
+    frmPrincipal.activateWindow();  // the keyboard belongs to it now, ESC included
     return app.exec();
 }

@@ -1,0 +1,333 @@
+#include "ProductStore.h"
+
+#include <QSet>
+
+namespace {
+
+// The searched column of each "Filtros:" choice.
+const char* const kCampoBusca[] = {"p.descricao", "p.codprod", "p.codfabricante", "p.ean13",
+                                   "p.Referencia", "p.aplicacao", "p.TWchassi", "p.TWxCor"};
+
+constexpr auto kListaInicio = u"select p.codprod, p.codfabricante, p.Referencia, p.descricao, s.secao, p.qtestoque, "
+                              u"p.TWchassi, p.TWxCor, p.aplicacao, p.materiaprima, p.Veiculo, p.Excluido "
+                              u"from cadprod p left join cadsecao s on s.codsecao = p.codsecao where ";
+constexpr auto kListaFim = u" order by p.descricao, p.codprod limit ? offset ?";
+constexpr auto kContarInicio = u"select count(*) from cadprod p where ";
+
+// A vehicle counts as sold while one of its output invoice items is neither
+// returned nor on a cancelled invoice.
+constexpr auto kVendido = u"select 1 from nfsaidasitens i join nfsaidas n on n.numtranssaida = i.numtranssaida "
+                          u"where i.codprod = %1 and n.dtcancel is null and i.Devolvido = 'N'%2";
+
+constexpr auto kProduto = u"select * from cadprod where codprod = ?";
+constexpr auto kProximoCodigo = u"select ifnull(max(codprod), 0) + 1 from cadprod";
+constexpr auto kMaiorEan = u"select floor(max(ean13 * 1)) + 1 from cadprod where length(ean13) < 7";
+
+constexpr auto kUsoPedido = u"select 1 from pedidoitens where codprod = ? limit 1";
+constexpr auto kUsoNfSaida = u"select 1 from nfsaidasitens where codprod = ? limit 1";
+constexpr auto kUsoNfEntrada = u"select 1 from nfentradasitens where codprod = ? limit 1";
+constexpr auto kLock = u" lock in share mode";
+constexpr auto kExcluir = u"delete from cadprod where codprod = ?";
+constexpr auto kExcluirSessoesDoProduto = u"delete from CadSessoes where CodProd = ?";
+constexpr auto kMarcarExcluido = u"update cadprod set Excluido = ? where codprod = ?";
+
+constexpr auto kSecao = u"select * from cadsecao where codsecao = ?";
+constexpr auto kModelo = u"select * from cadmodelo where CodModelo = ?";
+constexpr auto kPerfil = u"select * from roteiroreparticao where codRotPro = ? order by ordem limit 1";
+constexpr auto kNcm = u"select * from u_cadmercosul where CodNCM = ? limit 1";
+constexpr auto kGenero = u"select * from cadgeneroitem where codgenero = ?";
+constexpr auto kParametros = u"select * from cadparametos where codempresa = ?";
+
+constexpr auto kSecoes = u"select codsecao, secao, coddepto from cadsecao order by secao";
+constexpr auto kSecoesDoDepto = u"select codsecao, secao, coddepto from cadsecao where coddepto = ? order by secao";
+constexpr auto kDepartamentos = u"select coddepto, departamento from caddepartamento order by departamento";
+constexpr auto kMarcas = u"select codmarca, marca from cadmarcas order by marca";
+constexpr auto kCores = u"select cor from cadcores order by cor";
+
+constexpr auto kPesqSecoes = u"select codsecao, secao from cadsecao where secao like ? order by secao limit ?";
+constexpr auto kPesqSecoesDepto =
+    u"select codsecao, secao from cadsecao where coddepto = ? and secao like ? order by secao limit ?";
+constexpr auto kPesqModelos = u"select CodModelo, Modelo from cadmodelo where Modelo like ? order by Modelo limit ?";
+constexpr auto kPesqPerfis =
+    u"select codRotPro, nome from cadroteiroproducao where nome like ? order by nome limit ?";
+
+constexpr auto kSessoes = u"select CodSessao, QtSessao, PrSessao, Usuario from CadSessoes where CodProd = ? "
+                          u"order by QtSessao, CodSessao";
+constexpr auto kInserirSessao =
+    u"insert into CadSessoes (CodProd, QtSessao, PrSessao, CodUsuario, Usuario) values (?, ?, ?, ?, ?)";
+constexpr auto kAtualizarSessao = u"update CadSessoes set QtSessao = ?, PrSessao = ? where CodSessao = ?";
+constexpr auto kExcluirSessao = u"delete from CadSessoes where CodSessao = ?";
+
+const char* colunaUnica(CampoUnico c)
+{
+    switch (c) {
+    case CampoUnico::Ean13: return "ean13";
+    case CampoUnico::CodFabricante: return "codfabricante";
+    case CampoUnico::Referencia: return "Referencia";
+    case CampoUnico::Chassi: return "TWchassi";
+    case CampoUnico::Motor: return "TWnMotor";
+    }
+    return "ean13";
+}
+
+// Columns under a unique key: "no value" is stored as null, so that any
+// number of products can be without one.
+bool colunaUnicaNula(const QString& coluna)
+{
+    static const QSet<QString> s{QStringLiteral("ean13"), QStringLiteral("referencia"), QStringLiteral("twchassi"),
+                                 QStringLiteral("twnmotor")};
+    return s.contains(coluna.toLower());
+}
+
+Param valorDaColuna(const QString& coluna, const QVariant& v)
+{
+    if (colunaUnicaNula(coluna) && catalogo::CodigoVazio(v.toString()))
+        return nullptr;
+    return Param(v);
+}
+
+QString identificador(const QString& coluna)
+{
+    // Column names come from code or from the server; a backtick could never
+    // be part of one, refuse it rather than quote around it.
+    if (coluna.contains(u'`') || coluna.isEmpty())
+        throw DbError(-1, QStringLiteral("nome de coluna inválido: %1").arg(coluna), QString(), QString());
+    return u'`' + coluna + u'`';
+}
+
+Produto paraProduto(const Row& r)
+{
+    Produto p;
+    if (r.isEmpty())
+        return p;
+    for (const QString& c : r.columns())
+        p.insert(c, r.value(c));
+    return p;
+}
+
+QVariant valorCi(const Produto& p, const QString& coluna)
+{
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        if (it.key().compare(coluna, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+}  // namespace
+
+QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
+{
+    QString w;
+    if (f.semDescricao) {
+        w = QStringLiteral("(length(trim(p.descricao)) < 2 or p.descricao is null)");
+    } else {
+        w = QString::fromLatin1(kCampoBusca[f.campo]) + QStringLiteral(" like ?");
+        params.push_back(catalogo::LikeContem(f.texto));
+    }
+    if (!f.materiaprima.isEmpty()) {
+        w += QStringLiteral(" and p.materiaprima = ?");
+        params.push_back(f.materiaprima);
+    }
+    if (f.estoquePositivo)
+        w += QStringLiteral(" and p.qtestoque > 0");
+    if (f.secao) {
+        w += QStringLiteral(" and p.codsecao = ?");
+        params.push_back(*f.secao);
+    } else if (f.departamento) {
+        w += QStringLiteral(" and p.codsecao in (select codsecao from cadsecao where coddepto = ?)");
+        params.push_back(*f.departamento);
+    }
+    if (f.estoqueNegativo)
+        w += QStringLiteral(" and p.qtestoque < 0");
+    if (!f.revenda.isEmpty()) {
+        w += QStringLiteral(" and p.revenda = ?");
+        params.push_back(f.revenda);
+    }
+    if (f.naoExcluidos)
+        w += QStringLiteral(" and p.Excluido = 'N'");
+    if (f.ocultarVeiculosVendidos)
+        w += QStringLiteral(" and not (p.Veiculo = 'S' and exists (")
+             + QString::fromUtf16(kVendido).arg(QStringLiteral("p.codprod"), QStringLiteral(" and n.EntSai = 'SAIDA'"))
+             + QStringLiteral("))");
+    if (f.semMarca)
+        w += QStringLiteral(" and (p.CodMarca is null or p.CodMarca = 0)");
+    if (f.marca) {
+        w += QStringLiteral(" and p.CodMarca = ?");
+        params.push_back(*f.marca);
+    }
+    return w;
+}
+
+Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
+{
+    Params params;
+    const QString sql = QString::fromUtf16(kListaInicio) + condicoes(f, params) + QString::fromUtf16(kListaFim);
+    params.push_back(limite);
+    params.push_back(inicio);
+    return db_.query(sql, params);
+}
+
+qint64 ProductStore::contar(const FiltroLista& f)
+{
+    Params params;
+    const QString sql = QString::fromUtf16(kContarInicio) + condicoes(f, params);
+    return db_.scalar(sql, params).toLongLong();
+}
+
+Produto ProductStore::produto(int codprod) { return paraProduto(db_.first(kProduto, {codprod})); }
+
+int ProductStore::proximoCodigo() { return db_.scalar(kProximoCodigo).toInt(); }
+
+QString ProductStore::insertSql(const Produto& p, Params& params) const
+{
+    QString cols, marks;
+    for (auto it = p.cbegin(); it != p.cend(); ++it) {
+        if (!cols.isEmpty()) {
+            cols += u',';
+            marks += u',';
+        }
+        cols += identificador(it.key());
+        marks += u'?';
+        params.push_back(valorDaColuna(it.key(), it.value()));
+    }
+    return QStringLiteral("insert into cadprod (") + cols + QStringLiteral(") values (") + marks + u')';
+}
+
+int ProductStore::inserir(Produto& p)
+{
+    // The code is a column like any other here; keep one spelling of it.
+    QVariant codigo = valorCi(p, QStringLiteral("codprod"));
+    for (auto it = p.begin(); it != p.end();)
+        it = it.key().compare(u"codprod", Qt::CaseInsensitive) == 0 ? p.erase(it) : std::next(it);
+    if (codigo.isNull() || codigo.toInt() <= 0)
+        codigo = proximoCodigo();
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            db_.transact([&] {
+                if (tentativa > 0)
+                    codigo = proximoCodigo();  // another workstation took ours
+                p.insert(QStringLiteral("codprod"), codigo);
+                Params params;
+                const QString sql = insertSql(p, params);
+                db_.exec(sql, params);
+            });
+            return codigo.toInt();
+        } catch (const DbError& e) {
+            if (tentativa == 0 && e.isDuplicateKey() && e.message().contains(QStringLiteral("PRIMARY")))
+                continue;
+            throw;
+        }
+    }
+}
+
+void ProductStore::atualizar(const Produto& p)
+{
+    QString sets;
+    Params params;
+    for (auto it = p.cbegin(); it != p.cend(); ++it) {
+        if (it.key().compare(u"codprod", Qt::CaseInsensitive) == 0)
+            continue;
+        if (!sets.isEmpty())
+            sets += u',';
+        sets += identificador(it.key()) + QStringLiteral(" = ?");
+        params.push_back(valorDaColuna(it.key(), it.value()));
+    }
+    params.push_back(valorCi(p, QStringLiteral("codprod")).toInt());
+    db_.transact([&] { db_.exec(QStringLiteral("update cadprod set ") + sets + QStringLiteral(" where codprod = ?"), params); });
+}
+
+bool ProductStore::existeOutro(CampoUnico campo, const QString& valor, std::optional<int> exceto)
+{
+    QString sql = QStringLiteral("select 1 from cadprod where `%1` = ?").arg(QString::fromLatin1(colunaUnica(campo)));
+    Params params{valor.trimmed()};
+    if (exceto) {
+        sql += QStringLiteral(" and codprod <> ?");
+        params.push_back(*exceto);
+    }
+    return !db_.first(sql + QStringLiteral(" limit 1"), params).isEmpty();
+}
+
+UsoProduto ProductStore::excluir(int codprod)
+{
+    return db_.transact([&] {
+        // Share locks keep another workstation from adding an item of this
+        // product between the check and the delete.
+        const std::pair<decltype(kUsoPedido), UsoProduto> checks[] = {
+            {kUsoPedido, UsoProduto::Pedido}, {kUsoNfSaida, UsoProduto::NotaSaida}, {kUsoNfEntrada, UsoProduto::NotaEntrada}};
+        for (const auto& [sql, u] : checks)
+            if (!db_.first(QString::fromUtf16(sql) + QString::fromUtf16(kLock), {codprod}).isEmpty())
+                return u;
+        db_.exec(kExcluir, {codprod});
+        // A later product may get this code again (max + 1): it must not
+        // inherit the sessions of this one.
+        db_.exec(kExcluirSessoesDoProduto, {codprod});
+        return UsoProduto::Nenhum;
+    });
+}
+
+void ProductStore::marcarExcluido(int codprod, bool excluido)
+{
+    db_.exec(kMarcarExcluido, {excluido ? QStringLiteral("S") : QStringLiteral("N"), codprod});
+}
+
+bool ProductStore::veiculoVendido(int codprod)
+{
+    return !db_.first(QString::fromUtf16(kVendido).arg(QStringLiteral("?"), QString()) + QStringLiteral(" limit 1"),
+                      {codprod})
+                .isEmpty();
+}
+
+QString ProductStore::maiorEanCurtoMaisUm()
+{
+    const QVariant v = db_.scalar(kMaiorEan);
+    if (v.isNull() || !v.isValid())
+        return QString();
+    return QString::number(v.toLongLong());
+}
+
+Row ProductStore::secao(int codsecao) { return db_.first(kSecao, {codsecao}); }
+Row ProductStore::modelo(int codmodelo) { return db_.first(kModelo, {codmodelo}); }
+Row ProductStore::perfil(int codrotpro) { return db_.first(kPerfil, {codrotpro}); }
+Row ProductStore::ncm(const QString& codncm) { return db_.first(kNcm, {codncm}); }
+Row ProductStore::genero(int codgenero) { return db_.first(kGenero, {codgenero}); }
+Row ProductStore::parametros(int codempresa) { return db_.first(kParametros, {codempresa}); }
+
+Rows ProductStore::secoes(std::optional<int> departamento)
+{
+    return departamento ? db_.query(kSecoesDoDepto, {*departamento}) : db_.query(kSecoes);
+}
+Rows ProductStore::departamentos() { return db_.query(kDepartamentos); }
+Rows ProductStore::marcas() { return db_.query(kMarcas); }
+QStringList ProductStore::cores()
+{
+    QStringList l;
+    for (const Row& r : db_.query(kCores))
+        l << r.text(u"cor");
+    return l;
+}
+
+Rows ProductStore::pesquisarSecoes(const QString& inicio, std::optional<int> departamento)
+{
+    if (departamento)
+        return db_.query(kPesqSecoesDepto, {*departamento, catalogo::LikeComeca(inicio), kLimitePesquisa});
+    return db_.query(kPesqSecoes, {catalogo::LikeComeca(inicio), kLimitePesquisa});
+}
+Rows ProductStore::pesquisarModelos(const QString& inicio)
+{
+    return db_.query(kPesqModelos, {catalogo::LikeComeca(inicio), kLimitePesquisa});
+}
+Rows ProductStore::pesquisarPerfis(const QString& inicio)
+{
+    return db_.query(kPesqPerfis, {catalogo::LikeComeca(inicio), kLimitePesquisa});
+}
+
+Rows ProductStore::sessoes(int codprod) { return db_.query(kSessoes, {codprod}); }
+void ProductStore::inserirSessao(int codprod, int qt, Decimal preco, int codusuario, const QString& usuario)
+{
+    db_.exec(kInserirSessao, {codprod, qt, preco, codusuario, usuario});
+}
+void ProductStore::atualizarSessao(int codsessao, int qt, Decimal preco)
+{
+    db_.exec(kAtualizarSessao, {qt, preco, codsessao});
+}
+void ProductStore::excluirSessao(int codsessao) { db_.exec(kExcluirSessao, {codsessao}); }

@@ -1,0 +1,96 @@
+#pragma once
+// Every statement of the product catalogue: the product row, its lookups,
+// the list with its filters, the treatment sessions and the search lists.
+// Values are always bound; column names come from this code or from the
+// server's own result.
+
+#include "Db.h"
+#include "catalogo.h"
+
+#include <optional>
+
+// The filters of the product list.
+struct FiltroLista {
+    enum Campo { Descricao, CodInterno, CodFabricante, CodBarras, Referencia, Aplicacao, Chassi, CorVeiculo };
+    Campo campo = Descricao;
+    QString texto;
+    QString materiaprima;  // "S", "I", "N"; empty for all
+    QString revenda;       // "N", "S", "I"; empty for all
+    bool estoquePositivo = false;
+    bool estoqueNegativo = false;
+    std::optional<int> secao;         // "Filtrar pela seção" (wins over the department)
+    std::optional<int> departamento;  // "Filtrar pelo Departamento"
+    std::optional<int> marca;         // "Filtrar por Marca"
+    bool semMarca = false;
+    bool naoExcluidos = true;
+    bool semDescricao = false;
+    bool ocultarVeiculosVendidos = false;
+};
+
+// What keeps a product from being deleted.
+enum class UsoProduto { Nenhum, Pedido, NotaSaida, NotaEntrada };
+
+// A unique column of cadprod that the register checks before saving.
+enum class CampoUnico { Ean13, CodFabricante, Referencia, Chassi, Motor };
+
+class ProductStore {
+public:
+    explicit ProductStore(Db& db) : db_(db) {}
+    Db& db() { return db_; }
+
+    // The list: one page in the list's order, and the number of rows.
+    Rows listar(const FiltroLista& f, int limite, int inicio);
+    qint64 contar(const FiltroLista& f);
+
+    // The product row as the register edits it; empty when not found.
+    Produto produto(int codprod);
+    // The code a new product gets: the largest plus one, 1 on an empty table.
+    int proximoCodigo();
+    // Writes a new product. Its code is the one given at "Novo"; when another
+    // workstation took it meanwhile, one new code is read and the write is
+    // tried once more. Answers the code stored. Throws DbError otherwise.
+    int inserir(Produto& p);
+    // Writes every column of the edited row, keyed by its code.
+    void atualizar(const Produto& p);
+    // Another product holding this value; exceto: the product being edited.
+    bool existeOutro(CampoUnico campo, const QString& valor, std::optional<int> exceto);
+    // Deletes the product unless something uses it (checked again under lock).
+    UsoProduto excluir(int codprod);
+    void marcarExcluido(int codprod, bool excluido);
+    // A vehicle sold on an invoice that was neither cancelled nor returned.
+    bool veiculoVendido(int codprod);
+    // Text of the largest short barcode plus one; empty when there is none.
+    QString maiorEanCurtoMaisUm();
+
+    // Lookups of the register.
+    Row secao(int codsecao);
+    Row modelo(int codmodelo);
+    Row perfil(int codrotpro);  // roteiroreparticao
+    Row ncm(const QString& codncm);
+    Row genero(int codgenero);
+    Row parametros(int codempresa);
+
+    // Lists behind the filters and the pick lists.
+    Rows secoes(std::optional<int> departamento);
+    Rows departamentos();
+    Rows marcas();
+    QStringList cores();
+
+    // Search dialogs.
+    Rows pesquisarSecoes(const QString& inicio, std::optional<int> departamento);
+    Rows pesquisarModelos(const QString& inicio);
+    Rows pesquisarPerfis(const QString& inicio);
+
+    // Treatment sessions.
+    Rows sessoes(int codprod);
+    void inserirSessao(int codprod, int qt, Decimal preco, int codusuario, const QString& usuario);
+    void atualizarSessao(int codsessao, int qt, Decimal preco);
+    void excluirSessao(int codsessao);
+
+    static constexpr int kLimitePesquisa = 500;
+
+private:
+    QString condicoes(const FiltroLista& f, Params& params) const;
+    QString insertSql(const Produto& p, Params& params) const;
+    Db& db_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Rules of the product register that need no widgets and no database:
+// barcodes, the defaults of a new product, the choices of its radio groups,
+// the colours of the product kinds and the texts of LIKE searches.
+
+#include <QColor>
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+// A product as the register edits it: cadprod column name -> value.
+using Produto = QMap<QString, QVariant>;
+
+namespace catalogo {
+
+// EAN-13 check digit of twelve digits: odd positions (from the left) weigh 1,
+// even positions weigh 3; the digit tops the sum up to a multiple of ten.
+// -1 when the text is not exactly twelve digits.
+int DigitoEan13(const QString& dozeDigitos);
+
+// The next short barcode of "Gerar EAN". maiorMaisUm is the text of the
+// largest short code plus one (empty when there is none): its last digit is
+// the old check digit, so it is dropped, the number goes up by one and a new
+// check digit is appended. "" -> "17", "1235" -> "1243", "1240" -> "1250".
+QString GerarEan(const QString& maiorMaisUm);
+
+// A field of the uniqueness checks counts as empty when blank or "0".
+bool CodigoVazio(const QString& valor);
+
+// LIKE patterns with the user's text taken literally (\, % and _ escaped).
+QString EscaparLike(const QString& texto);
+QString LikeContem(const QString& texto);
+QString LikeComeca(const QString& texto);
+
+// Column defaults of a new product.
+Produto ValoresNovoProduto(const QDate& hoje);
+
+// Shown caption and stored value of a radio group or list entry.
+struct Opcao {
+    QString caption;
+    QString valor;
+};
+const QVector<Opcao>& OpcoesRevenda();           // "Tipo:"
+const QVector<Opcao>& OpcoesMateriaPrima();      // "Tipo de Produto:"
+const QVector<Opcao>& OpcoesImportado();         // "Importado:"
+const QVector<Opcao>& OpcoesFracionamento();     // "Tipo de Facionamento:"
+const QVector<Opcao>& OpcoesBrinde();            // "Tipo de Brinde"
+const QVector<QString>& TiposArmacao();          // "Tipo Armação:"
+
+// Text colour of a list row by product kind: blue raw material, red
+// unfinished product, black finished product.
+QColor CorDoTipo(const QString& materiaprima);
+
+// The vehicle data that an invoice needs; the message of the first missing
+// field, or nothing when all are there.
+std::optional<QString> ValidarVeiculo(const Produto& p);
+
+}  // namespace catalogo

@@ -1,0 +1,344 @@
+#include "SalesOrderStore.h"
+
+#include <QTime>
+
+namespace {
+
+constexpr auto kNormalizaQtRelativa = u"UPDATE cadparametos SET VendaQtRelativa='S' WHERE VendaQtRelativa='2'";
+constexpr auto kParametros = u"SELECT * FROM cadparametos WHERE CodFilial=? LIMIT 1";
+constexpr auto kParamGerais = u"SELECT * FROM paramgerais LIMIT 1";
+constexpr auto kVendedores = u"SELECT codfunc, nome, tipovendedor FROM cadfunc WHERE recebecomissao='S' ORDER BY nome";
+constexpr auto kVendedoresAtivos =
+    u"SELECT codfunc, nome, tipovendedor FROM cadfunc WHERE recebecomissao='S' AND Ativo='S' ORDER BY nome";
+constexpr auto kFormas = u"SELECT CodForma, descricao FROM cadformapagamento ORDER BY descricao";
+constexpr auto kMoedas = u"SELECT codmoeda, moeda FROM cadmoeda ORDER BY moeda";
+
+// The number comes from the insert itself: two screens on one workstation
+// never read each other's order.
+constexpr auto kNovoPedido =
+    u"INSERT INTO pedido (IpMaquina, dtpedido, hrpedido, liberado, faturado, Estatistica, codusur, usuariodig, codcli,"
+    u" vlcomissao, PercComiss, indice, lote, CodForma, codfilial, codfunc)"
+    u" VALUES (?, CURRENT_DATE, CURRENT_TIME, ?, 'N', 'S', ?, ?, ?, 0, 0, ?, 0, 1, ?, ?)";
+constexpr auto kPedido = u"SELECT * FROM pedido WHERE numped=?";
+
+constexpr auto kClienteDoPedido = u"UPDATE pedido SET codcli=?, ModFrete=? WHERE numped=?";
+constexpr auto kClienteNomeZero = u"UPDATE pedido SET cliente='0' WHERE numped=?";
+constexpr auto kClienteDosItens = u"UPDATE pedidoitens SET codcli=? WHERE numped=?";
+constexpr auto kClienteDasContas = u"UPDATE contasreceber SET codcli=? WHERE numped=?";
+constexpr auto kVendedorDosItens = u"UPDATE pedidoitens SET codfunc=? WHERE numped=?";
+
+constexpr auto kCliente = u"SELECT * FROM cadcliente WHERE codcli=?";
+constexpr auto kFuncionario = u"SELECT * FROM cadfunc WHERE codfunc=?";
+constexpr auto kContas =
+    u"SELECT ifnull(sum(if(r.dtquitacao IS NULL, r.vlliq, 0)),0) emaberto,"
+    u" ifnull(sum(r.dtquitacao IS NULL AND r.dtvencimento<CURRENT_DATE),0) qtatraso,"
+    u" ifnull(sum(if(r.dtquitacao IS NULL AND r.dtvencimento<CURRENT_DATE, r.vlliq, 0)),0) ematraso,"
+    u" ifnull(sum(r.vlliq),0) compras"
+    u" FROM contasreceber r JOIN cadmoeda m ON r.moeda=m.codmoeda WHERE r.codcli=?";
+constexpr auto kTemAprov =
+    u"SELECT count(*) FROM information_schema.columns"
+    u" WHERE table_schema=DATABASE() AND table_name='ruptura' AND column_name='Aprov'";
+constexpr auto kCriaAprov = u"ALTER TABLE ruptura ADD Aprov char(1) DEFAULT 'N'";
+constexpr auto kRupturas =
+    u"SELECT r.*, p.descricao FROM ruptura r JOIN cadcliente c ON r.CodCli=c.codcli JOIN cadprod p ON p.codprod=r.CodProd"
+    u" WHERE r.CodCli=? AND c.codcli<>? AND r.Aprov='N' AND (?='S' OR p.qtestoque>0) ORDER BY r.Data DESC LIMIT 200";
+
+// Product lookup: the price columns follow the customer kind. Retail takes
+// the branch's own price when it has one.
+constexpr auto kPrecoVarejo =
+    u"if(ifnull((SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
+    u" (SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
+    u" ifnull(cadprod.punit,0)) pvenda,"
+    u" if(ifnull((SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
+    u" (SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
+    u" ifnull(cadprod.vlmenorpreco,0)) pmenor";
+constexpr auto kPrecoAtacado = u"ifnull(cadprod.PrAtacado,0) pvenda, ifnull(cadprod.MenorPrAtacado,0) pmenor";
+constexpr auto kPorCodigo = u"SELECT * FROM cadprod WHERE codprod=?";
+constexpr auto kPorChassi = u"SELECT * FROM cadprod WHERE TWchassi=? LIMIT 1";
+constexpr auto kPromocao =
+    u"SELECT i.Preco FROM cadpromocao p JOIN cadpromocaoitens i ON p.CodPromocao=i.CodPromocao"
+    u" WHERE CURRENT_DATE BETWEEN p.DtInicio AND p.DtFim AND i.CodProd=? LIMIT 1";
+constexpr auto kNiveis = u"SELECT qtde, preco FROM PrecoQtde WHERE codprod=? ORDER BY qtde";
+constexpr auto kComboDoProduto =
+    u"SELECT comboid FROM cadprodcomboitem WHERE codprod=? ORDER BY comboid, vendeisolado LIMIT 1";
+constexpr auto kItensDoCombo =
+    u"SELECT ci.codprod, ci.Qtde qtde, ifnull(p.punit,0) punit FROM cadprodcomboitem ci"
+    u" LEFT JOIN cadprod p ON p.codprod=ci.codprod WHERE ci.comboid=? ORDER BY ci.vendeisolado DESC, ci.codprod";
+constexpr auto kCombos =
+    u"SELECT ci.comboid, c.descricao combo, ci.codprod, p.descricao, ci.Qtde FROM cadprodcomboitem ci"
+    u" LEFT JOIN cadprodcombo c ON c.codigoid=ci.comboid LEFT JOIN cadprod p ON p.codprod=ci.codprod"
+    u" ORDER BY ci.comboid, ci.vendeisolado LIMIT 500";
+constexpr auto kCriaEstoqueFilial = u"INSERT IGNORE INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, 0)";
+constexpr auto kEstoqueFilial = u"SELECT qt FROM estoquef WHERE codprod=? AND codfilial=?";
+constexpr auto kItemLancado = u"SELECT coditem FROM pedidoitens WHERE codprod=? AND numped=? LIMIT 1";
+constexpr auto kReservas = u"SELECT count(*) FROM transfitens WHERE dtbaixa IS NULL AND codfilialorigem=?";
+constexpr auto kVendaDoVeiculo =
+    u"SELECT p.numped, p.dtpedido, c.codcli, c.cliente FROM pedido p JOIN pedidoitens i ON i.numped=p.numped"
+    u" LEFT JOIN cadcliente c ON c.codcli=p.codcli WHERE i.codprod=? AND i.Estatistica='S'"
+    u" GROUP BY p.numped, p.dtpedido, c.codcli, c.cliente ORDER BY p.numped DESC LIMIT 1";
+constexpr auto kRuptura =
+    u"INSERT INTO ruptura (CodFilial, CodProd, CodCli, Qt, Data, Hora, CodUsur, Usuario, NumPed)"
+    u" VALUES (?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?)";
+
+constexpr auto kVeiculoVendido = u"UPDATE cadprod SET situacao='VENDIDO' WHERE veiculo='S' AND codprod=?";
+constexpr auto kInsereItem =
+    u"INSERT INTO pedidoitens (numped, codcli, codprod, punit, qt, vldesc, vlliq, vlorigin, dtpedido, pcusto, ptabela,"
+    u" vllucro, perlucro, VLLUCROREAL, perlucroreal, vlcomissao, vlcusto, codfunc, Estatistica, promocao, combo, xUND,"
+    u" dtpreventrega) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CURRENT_DATE, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr auto kExtrato =
+    u"INSERT INTO extratoitens (codprod, qt, numped, codusur, usuario, dtmov, hora, Tipo, codcli)"
+    u" VALUES (?, ?, ?, ?, ?, CURRENT_DATE, ?, 'PV', ?)";
+constexpr auto kHistoricoFilial =
+    u"INSERT INTO estoquefilial (codprod, numped, pcusto, punit, vldesconto, qt, historico, dtestoque, hrestoque, codcli,"
+    u" codusur, usuario, Tipo, codfilial) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, 'S', ?)";
+// Relative: two workstations selling the same product both count.
+constexpr auto kBaixaFilial = u"UPDATE estoquef SET qt=qt-? WHERE codprod=? AND codfilial=?";
+
+constexpr auto kTotais =
+    u"SELECT ifnull(sum(i.qt),0) volumes, ifnull(max(p.vldesconto),0) Desconto, ifnull(sum(i.vlliq),0) TotalReal,"
+    u" ifnull(sum(i.vlliq),0)-ifnull(max(p.vldesconto),0) TotalLiquido, ifnull(sum(i.vlcusto),0) vlcusto,"
+    u" ifnull(sum(i.vlcomissao),0) vlcomissao, ifnull(sum(i.qt*i.punit-ifnull(i.vllucro,0)),0) VLPCUSTOVENDA,"
+    u" ifnull(round(((sum(i.vlliq)-sum(i.qt*i.punit-ifnull(i.vllucro,0)))*100)/nullif(sum(i.vlliq),0),3),0) PERLUCRO,"
+    u" ifnull(sum(ifnull(i.pcusto,0)*i.qt),0) VLPCUSTOVENDAREAL"
+    u" FROM pedidoitens i JOIN pedido p ON p.numped=i.numped WHERE i.numped=?";
+constexpr auto kGravaTotais =
+    u"UPDATE pedido SET vltotal=?, vlliquido=?, vlorigin=?, vldesconto=?, vlcusto=?, vlcomissao=?, PercComiss=?,"
+    u" perlucro=?, VLPCUSTOVENDA=?, VLPCUSTOVENDAREAL=? WHERE numped=?";
+constexpr auto kGravaPerLucroReal = u"UPDATE pedido SET perlucroreal=? WHERE numped=?";
+constexpr auto kPeso =
+    u"SELECT ifnull(sum(i.qt*ifnull(c.peso,0)),0) FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod WHERE i.numped=?";
+constexpr auto kPromocional = u"SELECT ifnull(sum(ifnull(vlliq,0)),0) FROM pedidoitens WHERE promocao='S' AND numped=?";
+constexpr auto kGravaDesconto = u"UPDATE pedido SET vldesconto=?, percdesconto=? WHERE numped=?";
+constexpr auto kItens =
+    u"SELECT i.numped, i.promocao, i.pontostroca, i.codprod,"
+    u" concat(c.descricao, if(ifnull(i.dimensao,'')='', '', concat(' ', i.dimensao)),"
+    u" if(ifnull(c.TWchassi,'')='', '', concat(' ', c.TWchassi))) descricao,"
+    u" if(i.qtRelativa>0, i.qtRelativa, i.qt) qt, if(c.Veiculo='S', c.TWchassi, c.Referencia) referencia,"
+    u" if(ifnull(i.qtRelativa,0)=0, i.punit, i.vlliq/i.qtRelativa) punit, c.und, i.vldesc, i.coditem, i.vlliq,"
+    u" i.ptabela, i.qt qtreal, i.punit punitreal, i.dtpreventrega"
+    u" FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod WHERE i.numped=? ORDER BY i.coditem DESC";
+
+QString colunaDe(SalesOrderStore::Campo c)
+{
+    using C = SalesOrderStore::Campo;
+    switch (c) {
+    case C::TipoPedido: return QStringLiteral("tipopedido");
+    case C::CodFunc: return QStringLiteral("codfunc");
+    case C::CodForma: return QStringLiteral("CodForma");
+    case C::CodMoeda: return QStringLiteral("codmoeda");
+    case C::ModFrete: return QStringLiteral("ModFrete");
+    case C::DtPrevisao: return QStringLiteral("dtprevisao");
+    case C::DtPedido: return QStringLiteral("dtpedido");
+    case C::Comanda: return QStringLiteral("comanda");
+    case C::Obs2: return QStringLiteral("obs2");
+    case C::Cliente: return QStringLiteral("cliente");
+    case C::NumRevisaoOrc: return QStringLiteral("NumRevisaoOrc");
+    case C::DtRevisaoOrc: return QStringLiteral("DtRevisaoOrc");
+    }
+    return {};
+}
+
+}  // namespace
+
+void SalesOrderStore::normalizaVendaQtRelativa() { db_.exec(kNormalizaQtRelativa); }
+Row SalesOrderStore::parametros(int codfilial) { return db_.first(kParametros, {codfilial}); }
+Row SalesOrderStore::paramGerais() { return db_.first(kParamGerais); }
+Rows SalesOrderStore::vendedores(bool somenteAtivos) { return db_.query(somenteAtivos ? kVendedoresAtivos : kVendedores); }
+Rows SalesOrderStore::formasPagamento() { return db_.query(kFormas); }
+Rows SalesOrderStore::moedas() { return db_.query(kMoedas); }
+
+qint64 SalesOrderStore::novoPedido(const NovoPedido& p)
+{
+    db_.exec(kNovoPedido, {p.ipMaquina, QString(p.liberado ? "S" : "N"), p.codusur, p.usuario, p.codcli, p.indice,
+                           p.codfilial, p.codfunc});
+    return db_.lastInsertId();
+}
+
+Row SalesOrderStore::pedido(qint64 numped) { return db_.first(kPedido, {numped}); }
+
+void SalesOrderStore::gravaCampo(qint64 numped, Campo campo, const Param& valor)
+{
+    // The column name comes from colunaDe only, never from what was typed.
+    const QString sql = QStringLiteral("UPDATE pedido SET `%1`=? WHERE numped=?").arg(colunaDe(campo));
+    db_.exec(sql, {valor, numped});
+}
+
+void SalesOrderStore::trocaCliente(qint64 numped, int codcli, const QString& modFrete, bool consumidor)
+{
+    db_.transact([&] {
+        db_.exec(kClienteDoPedido, {codcli, modFrete.isEmpty() ? Param(nullptr) : Param(modFrete), numped});
+        if (!consumidor)
+            db_.exec(kClienteNomeZero, {numped});
+        db_.exec(kClienteDosItens, {codcli, numped});
+        db_.exec(kClienteDasContas, {codcli, numped});
+    });
+}
+
+void SalesOrderStore::vendedorNosItens(qint64 numped, int codfunc) { db_.exec(kVendedorDosItens, {codfunc, numped}); }
+
+Row SalesOrderStore::cliente(int codcli) { return db_.first(kCliente, {codcli}); }
+Row SalesOrderStore::funcionario(int codfunc) { return db_.first(kFuncionario, {codfunc}); }
+
+ContasCliente SalesOrderStore::contas(int codcli)
+{
+    const Row r = db_.first(kContas, {codcli});
+    ContasCliente c;
+    c.emAberto = r.decimal(u"emaberto");
+    c.qtAtraso = r.integer(u"qtatraso");
+    c.emAtraso = r.decimal(u"ematraso");
+    c.compras = r.decimal(u"compras");
+    return c;
+}
+
+void SalesOrderStore::garanteColunaAprov()
+{
+    if (db_.scalar(kTemAprov).toInt() == 0)
+        db_.exec(kCriaAprov);
+}
+
+Rows SalesOrderStore::rupturas(int codcli, int consumidor, bool verEstoque)
+{
+    return db_.query(kRupturas, {codcli, consumidor, QString(verEstoque ? "S" : "N")});
+}
+
+Row SalesOrderStore::produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial)
+{
+    const QString chaveSql = tipo == TipoPesquisa::Interno  ? QStringLiteral("cadprod.codprod=?")
+                             : tipo == TipoPesquisa::Barras ? QStringLiteral("cadprod.ean13=?")
+                                                            : QStringLiteral("cadprod.Referencia=?");
+    const QString sql = QStringLiteral("SELECT cadprod.*, %1 FROM cadprod WHERE %2 LIMIT 1")
+                            .arg(QStringView(varejo ? kPrecoVarejo : kPrecoAtacado).toString(), chaveSql);
+    Params params;
+    if (varejo)
+        params = {codfilial, codfilial, codfilial, codfilial};
+    if (tipo == TipoPesquisa::Interno)
+        params.push_back(chave.toLongLong());
+    else
+        params.push_back(chave);
+    return db_.first(sql, params);
+}
+
+Row SalesOrderStore::produtoPorCodigo(int codprod) { return db_.first(kPorCodigo, {codprod}); }
+Row SalesOrderStore::produtoPorChassi(const QString& chassi) { return db_.first(kPorChassi, {chassi}); }
+
+std::optional<Decimal> SalesOrderStore::precoPromocao(int codprod)
+{
+    const Row r = db_.first(kPromocao, {codprod});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.decimal(u"Preco");
+}
+
+std::vector<pricing::Nivel> SalesOrderStore::niveisDePreco(int codprod)
+{
+    std::vector<pricing::Nivel> n;
+    for (const Row& r : db_.query(kNiveis, {codprod}))
+        n.push_back({r.decimal(u"qtde"), r.decimal(u"preco")});
+    return n;
+}
+
+Rows SalesOrderStore::itensDoCombo(int codprod)
+{
+    const QVariant combo = db_.scalar(kComboDoProduto, {codprod});
+    if (!combo.isValid() || combo.isNull())
+        return {};
+    return db_.query(kItensDoCombo, {combo.toInt()});
+}
+
+Rows SalesOrderStore::combos() { return db_.query(kCombos); }
+
+Decimal SalesOrderStore::estoqueFilial(int codprod, int codfilial)
+{
+    const Row r = db_.first(kEstoqueFilial, {codprod, codfilial});
+    if (r.isEmpty()) {
+        db_.exec(kCriaEstoqueFilial, {codfilial, codprod});
+        return Decimal();
+    }
+    return r.decimal(u"qt");
+}
+
+bool SalesOrderStore::itemLancado(qint64 numped, int codprod) { return !db_.first(kItemLancado, {codprod, numped}).isEmpty(); }
+qint64 SalesOrderStore::reservasDeTransferencia(int codfilial) { return db_.scalar(kReservas, {codfilial}).toLongLong(); }
+Row SalesOrderStore::vendaDoVeiculo(int codprod) { return db_.first(kVendaDoVeiculo, {codprod}); }
+
+void SalesOrderStore::registraRuptura(const Movimento& m, int codprod, int codcli, Decimal qt, qint64 numped)
+{
+    db_.exec(kRuptura, {m.codfilial, codprod, codcli, qt, m.codusur, m.usuario, numped});
+}
+
+std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& itens, const Movimento& m)
+{
+    const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
+    const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    return db_.transact([&] {
+        std::vector<qint64> codigos;
+        qint64 numped = 0;
+        for (const ItemPedido& i : itens) {
+            numped = i.numped;
+            db_.exec(kVeiculoVendido, {i.codprod});
+            db_.exec(kInsereItem,
+                     {i.numped, i.codcli, i.codprod, i.punit, i.qt, i.vldesc, i.total, i.total, i.pcusto, i.ptabela,
+                      i.margem.vllucro.rounded(2), i.margem.perlucro.rounded(2), i.margem.vllucroreal.rounded(2),
+                      i.margem.perlucroreal.rounded(2), i.vlcomissao.rounded(4), (i.qt * i.pcusto).rounded(4), i.codfunc,
+                      QString(i.orcamento ? "N" : "S"), i.promocao ? Param(QStringLiteral("S")) : Param(nullptr),
+                      QString(i.combo ? "S" : "N"), i.und, i.dtpreventrega});
+            codigos.push_back(db_.lastInsertId());
+            db_.exec(kExtrato, {i.codprod, i.qt, i.numped, m.codusur, usuario, hora, i.codcli});
+            db_.exec(kHistoricoFilial, {i.codprod, i.numped, i.pcusto, i.punit, i.vldesc, -i.qt,
+                                        QStringLiteral("REFERENTE AO PEDIDO: %1").arg(i.numped), i.codcli, m.codusur,
+                                        usuario, m.codfilial});
+            db_.exec(kCriaEstoqueFilial, {m.codfilial, i.codprod});
+            db_.exec(kBaixaFilial, {i.qt, i.codprod, m.codfilial});
+        }
+        if (numped)
+            gravaTotais(numped, true);
+        return codigos;
+    });
+}
+
+TotaisPedido SalesOrderStore::totais(qint64 numped)
+{
+    const Row r = db_.first(kTotais, {numped});
+    TotaisPedido t;
+    t.volumes = r.decimal(u"volumes");
+    t.desconto = r.decimal(u"Desconto");
+    t.totalReal = r.decimal(u"TotalReal");
+    t.totalLiquido = r.decimal(u"TotalLiquido");
+    t.vlcusto = r.decimal(u"vlcusto");
+    t.vlcomissao = r.decimal(u"vlcomissao");
+    t.vlpcustovenda = r.decimal(u"VLPCUSTOVENDA");
+    t.perlucro = r.decimal(u"PERLUCRO");
+    t.vlpcustovendareal = r.decimal(u"VLPCUSTOVENDAREAL");
+    return t;
+}
+
+TotaisPedido SalesOrderStore::gravaTotais(qint64 numped, bool comPerLucroReal)
+{
+    return db_.transact([&] {
+        const TotaisPedido t = totais(numped);
+        db_.exec(kGravaTotais, {t.totalReal, t.totalLiquido, t.totalLiquido, t.desconto, t.vlcusto, t.vlcomissao,
+                                pricing::PercentualDoLiquido(t.vlcomissao, t.totalLiquido), t.perlucro,
+                                t.vlpcustovenda.rounded(4), t.vlpcustovendareal.rounded(4), numped});
+        if (comPerLucroReal)
+            db_.exec(kGravaPerLucroReal, {pricing::PerLucroReal(t.totalLiquido, t.vlpcustovendareal), numped});
+        return t;
+    });
+}
+
+Decimal SalesOrderStore::peso(qint64 numped) { return Decimal::fromSql(db_.scalar(kPeso, {numped}).toString()); }
+Decimal SalesOrderStore::promocional(qint64 numped) { return Decimal::fromSql(db_.scalar(kPromocional, {numped}).toString()); }
+
+void SalesOrderStore::gravaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto)
+{
+    db_.exec(kGravaDesconto, {vldesconto, percdesconto, numped});
+}
+
+TotaisPedido SalesOrderStore::aplicaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto)
+{
+    return db_.transact([&] {
+        gravaDesconto(numped, vldesconto, percdesconto);
+        return gravaTotais(numped);
+    });
+}
+
+Rows SalesOrderStore::itens(qint64 numped) { return db_.query(kItens, {numped}); }

@@ -1,0 +1,130 @@
+#pragma once
+// Every statement of the sales order screen. Values are always bound; the
+// few identifiers that vary (a header column, the key of a product search)
+// come from this file only.
+
+#include "Db.h"
+#include "pricing.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// How a typed product code is searched.
+enum class TipoPesquisa { Interno = 0, Barras = 1, Referencia = 2 };
+
+struct NovoPedido {
+    QString ipMaquina;  // digits of the workstation's address
+    bool liberado = true;
+    int codusur = 0;
+    QString usuario;
+    std::optional<int> codcli;  // the consumer customer
+    QString indice;
+    int codfilial = 0;
+    int codfunc = 0;
+};
+
+// The totals of one order, as the totals query computes them.
+struct TotaisPedido {
+    Decimal volumes, desconto, totalReal, totalLiquido, vlcusto, vlcomissao;
+    Decimal vlpcustovenda, perlucro, vlpcustovendareal;
+};
+
+// Receivables of a customer.
+struct ContasCliente {
+    Decimal emAberto;
+    qint64 qtAtraso = 0;
+    Decimal emAtraso;
+    Decimal compras;
+};
+
+// One item row to write, with the movement it causes.
+struct ItemPedido {
+    qint64 numped = 0;
+    int codcli = 0;
+    int codprod = 0;
+    Decimal punit, qt, total;
+    Decimal vldesc;   // table price minus the price charged, per unit
+    Decimal pcusto, ptabela;
+    pricing::Margem margem;
+    Decimal vlcomissao;
+    int codfunc = 0;
+    bool orcamento = false;
+    bool promocao = false;
+    bool combo = false;
+    QString und;
+    std::optional<QDate> dtpreventrega;
+};
+
+struct Movimento {
+    int codusur = 0;
+    QString usuario;
+    int codfilial = 0;
+};
+
+class SalesOrderStore {
+public:
+    explicit SalesOrderStore(Db& db) : db_(db) {}
+    Db& db() { return db_; }
+
+    // Opening the screen.
+    void normalizaVendaQtRelativa();
+    Row parametros(int codfilial);
+    Row paramGerais();
+    Rows vendedores(bool somenteAtivos);
+    Rows formasPagamento();
+    Rows moedas();
+
+    // The order header.
+    qint64 novoPedido(const NovoPedido& p);
+    Row pedido(qint64 numped);
+    enum class Campo { TipoPedido, CodFunc, CodForma, CodMoeda, ModFrete, DtPrevisao, DtPedido, Comanda, Obs2, Cliente,
+                       NumRevisaoOrc, DtRevisaoOrc };
+    void gravaCampo(qint64 numped, Campo campo, const Param& valor);
+    // The customer of the order, also on its items and receivables.
+    void trocaCliente(qint64 numped, int codcli, const QString& modFrete, bool consumidor);
+    void vendedorNosItens(qint64 numped, int codfunc);
+
+    // Customers and sellers.
+    Row cliente(int codcli);
+    Row funcionario(int codfunc);
+    ContasCliente contas(int codcli);
+    void garanteColunaAprov();
+    Rows rupturas(int codcli, int consumidor, bool verEstoque);
+
+    // Products.
+    Row produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial);
+    Row produtoPorCodigo(int codprod);
+    Row produtoPorChassi(const QString& chassi);
+    std::optional<Decimal> precoPromocao(int codprod);
+    std::vector<pricing::Nivel> niveisDePreco(int codprod);
+    // The members of the first combo that holds the product, in order.
+    Rows itensDoCombo(int codprod);
+    // Every combo with its members, for the combo grid.
+    Rows combos();
+    Decimal estoqueFilial(int codprod, int codfilial);
+    bool itemLancado(qint64 numped, int codprod);
+    qint64 reservasDeTransferencia(int codfilial);
+    Row vendaDoVeiculo(int codprod);
+    void registraRuptura(const Movimento& m, int codprod, int codcli, Decimal qt, qint64 numped);
+
+    // One insertion: the vehicle status, the item rows, the stock statement,
+    // the branch history, the branch stock and the totals, all or nothing.
+    std::vector<qint64> insereItens(const std::vector<ItemPedido>& itens, const Movimento& m);
+
+    // Totals.
+    TotaisPedido totais(qint64 numped);
+    // GravaTotais; comPerLucroReal adds the real margin the insertion stores.
+    TotaisPedido gravaTotais(qint64 numped, bool comPerLucroReal = false);
+    Decimal peso(qint64 numped);
+    Decimal promocional(qint64 numped);
+    void gravaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto);
+    // The discount and the totals it changes, together.
+    TotaisPedido aplicaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto);
+    // The item grid, newest first.
+    Rows itens(qint64 numped);
+
+private:
+    Db& db_;
+};

@@ -1,0 +1,217 @@
+#pragma once
+// "Vendas de Produtos": the sales order screen. NOVO creates the order row at
+// once; every item is written (and leaves the branch stock) the moment it is
+// inserted; the totals are kept in the order row after every change.
+//
+// Points for saving and item operations: btnSalvar, btnCancelar and the item
+// grid's menu (PopupMenu1) are in place but switched off; GravaTotais,
+// CarregaCliente, recarregaItens, numeroPedido and the state accessors are
+// the operations they build on.
+
+#include "SalesOrderStore.h"
+#include "frmModelo.h"
+#include "frmProcCliente.h"
+#include "frmProcProdEAN13.h"
+#include "frmProcProdInterno.h"
+#include "pricing.h"
+
+#include <QDateTime>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+
+class TfrmVendaDeProdutos : public TfrmModelo,
+                            public ClienteEscolhido,
+                            public ProdutoEscolhido,
+                            public CodigoBarrasEscolhido {
+    Q_OBJECT
+public:
+    explicit TfrmVendaDeProdutos(AppContext& ctx, QWidget* parent = nullptr);
+    ~TfrmVendaDeProdutos() override;
+
+    // Today, as the screen sees it (tests fix the day).
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+
+    // --- order header (handlers) ---
+    void FormShow();
+    void btnNovoClick();
+    void btnSairClick();
+    void rgTipoPedidoClick();
+    void CarregaCliente();
+    void DBText6Click();
+    void edtClienteExit();
+    void Button2Click();
+    void btnFecharObsClick();
+    void rgFuncDropDown();
+    void rgFuncChange();
+    void LcPgtoChange();
+    void DBLookupComboBox1Change();
+    void dbrgrp1Click();
+    void edtPrazoExit();
+    void edtdtpedidoExit();
+    void edtComandaExit();
+    void edtRevisaoExit();
+    void ChassiDoVeiculo();
+    void btnRupturasClick();
+    void Timer2Timer();
+    void PrevisaoEntrega();
+
+    // --- items ---
+    void RadioGroup1Click();
+    void edtCodProdExit();
+    void edtQtExit();
+    // Key filter of the quantity; true when the key was handled here.
+    bool edtQtKeyPress(QChar typed);
+    void edtVlUnitExit();
+    void btnInserirClick();
+    bool InsereItem();
+    void CBComboClick();
+    void ConfereGrade();
+
+    // --- discounts and totals ---
+    void edtDescsExit();
+    void edtPercDescExit();
+    void AdvGlowButton3Click();
+    void GravaTotais();
+
+    // Search dialogs hand their pick back here.
+    void onClienteEscolhido(const QString& codcli) override;
+    void onProdutoEscolhido(const QString& codprod) override;
+    void onCodigoBarrasEscolhido(const QString& ean13) override;
+
+    // State read by the operations that build on this screen.
+    qint64 numeroPedido() const { return numped_; }
+    bool pedidoAberto() const { return numped_ > 0; }
+    int codigoCliente() const { return codcli_; }
+    bool temComissao() const { return temComissao_; }
+    // False while the overdue rule blocks the customer (insertion and saving).
+    bool clienteLiberado() const { return clienteLiberado_; }
+    const TotaisPedido& totais() const { return totais_; }
+    // Refreshers for the operations that change items or close the order.
+    void recarregaItens();
+    void atualizaTotais();                // reads the totals and the weight, shows them
+    void mostraSaldo(Decimal totalPedido);  // available credit of the customer
+    void limpaProduto();                  // item fields back to "0", "0,0", "0,00"
+    void estadoOcioso();                  // no order open: NOVO and Sair only
+
+    // --- controls (objectName = the established name) ---
+    QPushButton *btnNovo, *btnSalvar, *btnCancelar, *btnSair, *AdvGlowButton2, *Button2, *btnRupturas, *btnInserir,
+        *AdvGlowButton3, *btnFecharObs;
+    QLabel *Label8, *RzLEDDisplay1, *DBText6, *lblSaldo;
+    QLineEdit *edtCodCliente, *edtCliente, *edtCodfunc, *edtPrazo, *edtdtpedido, *edtComanda, *edtNRevisao, *edtDtRevisao;
+    QLabel *lblDtPedido, *lblRevisao, *lblDtRevisao;
+    QGroupBox* rgTipoPedido;
+    QButtonGroup* grpTipoPedido;
+    QComboBox *rgFunc, *LcPgto, *DBLookupComboBox1;
+    QButtonGroup* dbrgrp1;
+    QFrame* Panel6;
+    QLineEdit* DBEdit1;
+    // customer panel
+    QLabel *lblEndereco, *lblBairro, *lblCidade, *lblCnpj, *lblCpf, *lblLimCred, *lblEmAberto, *lblEmAtraso, *lblCompras;
+    // item panel
+    QButtonGroup* RadioGroup1;
+    QLabel* lblCodigo;
+    QLineEdit *edtCodProd, *edtQt, *edtVlUnit, *edtVlTotal;
+    QDateEdit* dt1;
+    QLabel *lblDt1, *Label48, *Label32, *Image1, *lbOrigemFt;
+    QFrame* Panel9;
+    QLabel *lblDescricao, *lblEstoque, *lblEstoqueFilial, *lblQuota, *lblFracao, *lblMenorPreco, *lblPrAtacado,
+        *lblPerComis, *lblPerComissExt, *lblUnd, *lblReferencia, *lblMultiploAtacado, *lblQtMinVenda;
+    QTableView* DBGrid1;
+    QStandardItemModel* itensModel;
+    QMenu *PopupMenu1, *PopupMenu2;
+    QCheckBox* CBCombo;
+    QTableView* DBGridCombo;
+    QStandardItemModel* comboModel;
+    // totals panel
+    QLabel *lblVolumes, *lblPeso, *lblTotalBruto, *lblDesconto, *lblTotalLiquido;
+    QLineEdit *edtDescs, *edtPercDesc;
+    QTimer *Timer1, *Timer2;
+
+    // Grid columns.
+    enum Coluna { cNumero, cCodigo, cReferencia, cDescricao, cUnd, cQtde, cPrUnit, cVlTotal, cDescGlobal, cPrevEntrega };
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void reject() override;
+
+private:
+    void montaTela();
+    void liga();
+    QWidget* montaCabecalho();
+    QWidget* montaPainelCliente();
+    QWidget* montaItem();
+    QWidget* montaTotais();
+    void habilitaPedido(bool aberto);
+    void perguntaComissao();
+    void carregaListas();
+    bool varejo() const;
+    bool ehConsumidor(int codcli) const;
+    int consumidor() const;
+    int filial() const;
+    Movimento movimento() const;
+    void mostraCliente(const Row& c);
+    void mostraContas();
+    void verificaRupturas();
+    void carregaVendedores(bool somenteAtivos);
+    void selecionaVendedor(int codfunc);
+    void pesquisaProduto(TipoPesquisa tipo, const QString& texto);
+    void produtoEncontrado(TipoPesquisa tipo);
+    void mostraProduto();
+    void mostraFoto();
+    bool insereCombo(const Rows& membros);
+    bool confereItem(int codprod, Decimal q, Row& prod);
+    bool CalculaMargem(bool perguntar);
+    std::optional<Decimal> lerQuantidade();
+    std::optional<Decimal> lerPreco();
+    void abreProcuraProduto(const QString& filtro);
+    void abreProcuraCliente(const QString& filtro);
+    void gravaCampo(SalesOrderStore::Campo c, const Param& v);
+    void podeInserir(bool sim);
+    void fimDoItem();
+    QString tipoPedidoLetra() const;
+    Decimal taxaComissaoDoVendedor(bool comEspecial);
+
+    SalesOrderStore store_;
+    Row params_, paramGerais_, cliente_, produto_;
+    qint64 numped_ = 0;
+    QDateTime inicioAtendimento_;
+    QString codfuncNovo_ = QStringLiteral("0");
+    bool temComissao_ = false;
+    int codcli_ = 0;
+    bool codigoConfirmado_ = true;
+    bool clienteLiberado_ = true;  // the overdue rule blocks insertion
+    ContasCliente contas_;
+    TotaisPedido totais_;
+    // The product being entered.
+    TipoPesquisa tipoProduto_ = TipoPesquisa::Interno;
+    std::optional<Decimal> promocao_;
+    Decimal precoProposto_;  // looked-up, gold or promotion price
+    Decimal totalItem_;
+    Decimal precoQtde_;
+    pricing::Margem margem_;
+    Decimal taxaComissao_;
+    QString filtroProduto_;
+    // A price below cost or floor that the user already let through.
+    struct Liberado {
+        int codprod = 0;
+        Decimal preco, qt;
+    } liberado_;
+    bool mostrandoDescontoGlobal_ = false;
+    Decimal percentualGlobal_;
+};
