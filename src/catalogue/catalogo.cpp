@@ -31,18 +31,6 @@ bool CodigoVazio(const QString& valor)
     return v.isEmpty() || v == u"0";
 }
 
-QString EscaparLike(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size() + 4);
-    for (const QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            r += u'\\';
-        r += c;
-    }
-    return r;
-}
-
 QString LikeContem(const QString& texto) { return u'%' + EscaparLike(texto) + u'%'; }
 QString LikeComeca(const QString& texto) { return EscaparLike(texto) + u'%'; }
 

@@ -3,6 +3,7 @@
 // barcodes, the defaults of a new product, the choices of its radio groups,
 // the colours of the product kinds and the texts of LIKE searches.
 
+#include "Texto.h"  // EscaparLike
 #include <QColor>
 #include <QDate>
 #include <QMap>
@@ -30,8 +31,6 @@ QString GerarEan(const QString& maiorMaisUm);
 // A field of the uniqueness checks counts as empty when blank or "0".
 bool CodigoVazio(const QString& valor);
 
-// LIKE patterns with the user's text taken literally (\, % and _ escaped).
-QString EscaparLike(const QString& texto);
 QString LikeContem(const QString& texto);
 QString LikeComeca(const QString& texto);
 

@@ -1,5 +1,7 @@
 #include "CustomerStore.h"
 
+#include "Texto.h"
+
 #include <QStringList>
 
 namespace {
@@ -129,7 +131,7 @@ Row CustomerStore::municipioPorNome(const QString& nome, const QString& uf)
 
 Rows CustomerStore::procurarMunicipios(const QString& texto, int limite)
 {
-    return db_.query(kProcurarMunicipios, {u'%' + escaparLike(texto) + u'%', limite});
+    return db_.query(kProcurarMunicipios, {u'%' + EscaparLike(texto) + u'%', limite});
 }
 
 Rows CustomerStore::vendedores() { return db_.query(kVendedores); }
@@ -138,19 +140,12 @@ Rows CustomerStore::cidadesDosClientes() { return db_.query(kCidades); }
 Rows CustomerStore::regioes() { return db_.query(kRegioes); }
 Rows CustomerStore::ramos() { return db_.query(kRamos); }
 
-QString CustomerStore::escaparLike(const QString& texto)
-{
-    QString s = texto;
-    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return s;
-}
-
 QString CustomerStore::where(const FiltroLista& f, Params& p) const
 {
     static const char16_t* const colunas[] = {u"cliente", u"cpf", u"rg", u"cnpj", u"ie",
                                               u"fantasia", u"tel1", u"endereco", u"codcli"};
     const int item = (f.item >= 0 && f.item <= FiltroLista::Codigo) ? f.item : 0;
-    const QString padrao = u'%' + escaparLike(f.texto) + u'%';
+    const QString padrao = u'%' + EscaparLike(f.texto) + u'%';
     QString w;
     // A phone is looked for in both numbers; the filters apply to either.
     if (item == FiltroLista::Telefone) {

@@ -65,7 +65,6 @@ public:
     // supplier. Keys of cliente are the lower-case column names of cadcliente.
     bool copiarParaFornecedor(const QHash<QString, QVariant>& cliente);
 
-    static QString escaparLike(const QString& texto);
 
 private:
     QString where(const FiltroLista& f, Params& p) const;

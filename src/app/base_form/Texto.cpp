@@ -55,6 +55,15 @@ QString Arredondar(const QString& s)
     return v->rounded(0, Rounding::HalfUp).toString(0);
 }
 
+QString EscaparLike(const QString& texto)
+{
+    QString s = texto;
+    s.replace(u'\\', QStringLiteral("\\\\"));
+    s.replace(u'%', QStringLiteral("\\%"));
+    s.replace(u'_', QStringLiteral("\\_"));
+    return s;
+}
+
 FiltroTecla FiltrarDecimal(QChar typed, const QString& current)
 {
     if (typed == u'.')

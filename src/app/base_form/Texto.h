@@ -19,6 +19,10 @@ QString TrocarVirgula(const QString& s);
 // A text that is not a number is returned unchanged.
 QString Arredondar(const QString& s);
 
+// A user's text taken literally inside a LIKE pattern: \, % and _ escaped.
+// The result is still bound as a value, never put into the statement.
+QString EscaparLike(const QString& texto);
+
 // Key filters for number boxes. The result is the character to insert, or a
 // null QChar when the key is refused; `beep` tells whether to beep.
 struct FiltroTecla {

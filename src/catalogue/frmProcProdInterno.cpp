@@ -129,13 +129,13 @@ int TfrmProcProdInterno::linhas() const { return model_->rowCount(); }
 
 void TfrmProcProdInterno::Edit1Change()
 {
-    SearchStore::OpcoesProduto o;
+    ProdutoBusca::OpcoesProduto o;
     o.somenteProdutoFinal = chkProdutoFinal->isChecked();
     o.somenteComEstoque = chkComEstoque->isChecked();
     o.naoMostrarExcluidos = chkNaoExcluidos->isChecked();
     Rows rows;
     try {
-        rows = SearchStore::produtosInterno(ctx.db, SearchStore::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
+        rows = ProdutoBusca::produtosInterno(ctx.db, ProdutoBusca::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
                                             tipovenda_);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os produtos."), e);

@@ -97,7 +97,7 @@ void TfrmProcCliente::Edit1Change()
 {
     Rows rows;
     try {
-        rows = SearchStore::clientes(ctx.db, SearchStore::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
+        rows = ClienteBusca::clientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os clientes."), e);
         return;

@@ -81,13 +81,13 @@ int TfrmProcProdEAN13::linhas() const { return model_->rowCount(); }
 
 void TfrmProcProdEAN13::Edit1Change()
 {
-    SearchStore::OpcoesProduto o;
+    ProdutoBusca::OpcoesProduto o;
     o.somenteProdutoFinal = chkProdutoFinal->isChecked();
     o.somenteComEstoque = chkComEstoque->isChecked();
     o.naoMostrarExcluidos = chkNaoExcluidos->isChecked();
     Rows rows;
     try {
-        rows = SearchStore::produtosEAN13(ctx.db, Edit1->text(), o);
+        rows = ProdutoBusca::produtosEAN13(ctx.db, Edit1->text(), o);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os produtos."), e);
         return;

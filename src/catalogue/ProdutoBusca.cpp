@@ -1,6 +1,8 @@
-#include "SearchStore.h"
+#include "ProdutoBusca.h"
 
-namespace SearchStore {
+#include "Texto.h"
+
+namespace ProdutoBusca {
 
 namespace {
 // Expressions come from these tables only, never from what was typed.
@@ -26,27 +28,7 @@ QString condicoes(const OpcoesProduto& o)
         s += QStringLiteral(" AND ifnull(cadprod.Excluido,'N')='N'");
     return s;
 }
-
-QString colunaCliente(FiltroCliente f)
-{
-    switch (f) {
-    case FiltroCliente::Cliente: return QStringLiteral("cliente");
-    case FiltroCliente::Fantasia: return QStringLiteral("fantasia");
-    case FiltroCliente::CPF: return QStringLiteral("cpf");
-    case FiltroCliente::CNPJ: return QStringLiteral("cnpj");
-    }
-    return QStringLiteral("cliente");
-}
 }  // namespace
-
-QString textoLike(const QString& typed)
-{
-    QString s = typed;
-    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return s;
-}
 
 Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const OpcoesProduto& o, const QString& tipovenda)
 {
@@ -62,7 +44,7 @@ Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const O
                        " WHERE %3 LIKE ?%4 ORDER BY %3 LIMIT %5")
             .arg(expressaoProduto(FiltroProduto::Descricao), preco, expr, condicoes(o))
             .arg(kLimiteLista);
-    return db.query(sql, {QStringLiteral("%") + textoLike(texto) + QStringLiteral("%")});
+    return db.query(sql, {QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%")});
 }
 
 Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o)
@@ -71,17 +53,7 @@ Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o)
                                        " FROM cadprod WHERE descricao LIKE ?%1 ORDER BY descricao LIMIT %2")
                             .arg(condicoes(o))
                             .arg(kLimiteLista);
-    return db.query(sql, {textoLike(texto) + QStringLiteral("%")});
+    return db.query(sql, {EscaparLike(texto) + QStringLiteral("%")});
 }
 
-Rows clientes(Db& db, FiltroCliente filtro, const QString& texto)
-{
-    const QString col = colunaCliente(filtro);
-    const QString sql = QStringLiteral("SELECT codcli, cliente, fantasia, endereco, cidade, uf, cnpj, cpf FROM cadcliente"
-                                       " WHERE `%1` LIKE ? ORDER BY `%1` LIMIT %2")
-                            .arg(col)
-                            .arg(kLimiteLista);
-    return db.query(sql, {textoLike(texto) + QStringLiteral("%")});
-}
-
-}  // namespace SearchStore
+}  // namespace ProdutoBusca

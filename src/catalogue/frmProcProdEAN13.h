@@ -3,7 +3,7 @@
 // a typed barcode is not found. The barcode goes to whoever opened it,
 // through CodigoBarrasEscolhido, which then runs its own lookup step.
 
-#include "SearchStore.h"
+#include "ProdutoBusca.h"
 #include "frmModelo.h"
 
 class QCheckBox;

@@ -3,7 +3,7 @@
 // code is not found. The pick goes to whoever opened it, through
 // ProdutoEscolhido, which then runs its own step for the code field.
 
-#include "SearchStore.h"
+#include "ProdutoBusca.h"
 #include "frmModelo.h"
 
 class QButtonGroup;

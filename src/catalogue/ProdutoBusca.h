@@ -1,15 +1,11 @@
 #pragma once
-// Statements of the product and customer search dialogs. Kept apart from the
-// sales order store: the dialogs serve other screens too.
+// Statements of the product search dialogs that the sales order screen opens.
 
 #include "Db.h"
 
 #include <QString>
 
-namespace SearchStore {
-
-// Escapes \, % and _ so that typed text is matched literally inside LIKE.
-QString textoLike(const QString& typed);
+namespace ProdutoBusca {
 
 enum class FiltroProduto { Descricao = 0, CodigoInterno = 1, CodigoBarras = 2, Referencia = 3 };
 struct OpcoesProduto {
@@ -25,8 +21,4 @@ Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const O
 // Search returning a barcode: descriptions that begin with the text.
 Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o);
 
-enum class FiltroCliente { Cliente = 0, Fantasia = 1, CPF = 2, CNPJ = 3 };
-// Customers whose column begins with the text, ordered by it.
-Rows clientes(Db& db, FiltroCliente filtro, const QString& texto);
-
-}  // namespace SearchStore
+}  // namespace ProdutoBusca

@@ -3,7 +3,7 @@
 // is not found. The pick goes to whoever opened it, through
 // ClienteEscolhido, which then loads the customer its own way.
 
-#include "SearchStore.h"
+#include "ClienteBusca.h"
 #include "frmModelo.h"
 
 class QButtonGroup;

@@ -1,0 +1,15 @@
+#pragma once
+// Statement of the customer search dialog that the sales order screen opens.
+
+#include "Db.h"
+
+#include <QString>
+
+namespace ClienteBusca {
+
+enum class FiltroCliente { Cliente = 0, Fantasia = 1, CPF = 2, CNPJ = 3 };
+constexpr int kLimiteLista = 200;
+// Customers whose column begins with the text, ordered by it.
+Rows clientes(Db& db, FiltroCliente filtro, const QString& texto);
+
+}  // namespace ClienteBusca
