@@ -1,0 +1,123 @@
+#include "BenchSupport.h"
+
+#include <QHash>
+#include <QStringList>
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+QString env(const char* name, const QString& fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+}  // namespace
+
+QString databaseName()
+{
+    return env("TRESSOLAS_BENCH_DB", QStringLiteral("bench_tiny"));
+}
+
+// Owned here and closed by closeDb() before main returns: the SQL driver
+// must not outlive QCoreApplication.
+static std::unique_ptr<Db> conn;
+
+void closeDb()
+{
+    if (conn)
+        conn->close();
+    conn.reset();
+}
+
+Db& db()
+{
+    if (!conn) {
+        auto d = std::make_unique<Db>(QStringLiteral("bench"));
+        ConnectionParams p;
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = env("TRESSOLAS_DB_PORT", QStringLiteral("3407")).toInt();
+        p.database = databaseName();
+        p.user = QStringLiteral("root");
+        p.password = env("TRESSOLAS_DB_PASSWORD", QStringLiteral("tressolas"));
+        d->open(p);
+        conn = std::move(d);
+    }
+    return *conn;
+}
+
+QString meta(const QString& name)
+{
+    static QHash<QString, QString> values;
+    if (values.isEmpty()) {
+        for (const Row& r : db().query(u"SELECT name, value FROM bench_meta"))
+            values.insert(r.text(u"name"), r.text(u"value"));
+    }
+    auto it = values.constFind(name);
+    if (it == values.constEnd())
+        throw DbError(-1, QStringLiteral("bench_meta não tem %1; gere o banco de novo").arg(name), QString(),
+                      QStringLiteral("bench::meta"));
+    return *it;
+}
+
+qint64 metaInt(const QString& name)
+{
+    return meta(name).toLongLong();
+}
+
+std::vector<qint64> metaInts(const QString& name)
+{
+    std::vector<qint64> out;
+    for (const QString& part : meta(name).split(u',', Qt::SkipEmptyParts))
+        out.push_back(part.trimmed().toLongLong());
+    if (out.empty())
+        throw DbError(-1, QStringLiteral("bench_meta: %1 está vazio").arg(name), QString(), QStringLiteral("bench::meta"));
+    return out;
+}
+
+static int failureCount = 0;
+
+void fail(benchmark::State& state, const QString& message)
+{
+    ++failureCount;
+    state.SkipWithError(message.toUtf8().constData());
+}
+
+int failures()
+{
+    return failureCount;
+}
+
+void StatementCounter::report(benchmark::State& state) const
+{
+    state.counters["stmts"] =
+        benchmark::Counter(double(db_.statementCount() - start_), benchmark::Counter::kAvgIterations);
+}
+
+qint64 Spread::next()
+{
+    // Weyl sequence: visits the range evenly, never in order.
+    x_ += 0x9E3779B97F4A7C15ull;
+    return qint64((x_ >> 11) % quint64(max_)) + 1;
+}
+
+static QString escapeLike(const QString& typed)
+{
+    QString s = typed;
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return s;
+}
+
+QString startsWith(const QString& typed)
+{
+    return escapeLike(typed) + u'%';
+}
+
+QString contains(const QString& typed)
+{
+    return u'%' + escapeLike(typed) + u'%';
+}
+
+}  // namespace bench
