@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kNormalizaQtRelativa = u"UPDATE cadparametos SET VendaQtRelativa='S' WHERE VendaQtRelativa='2'";
@@ -342,3 +344,332 @@ TotaisPedido SalesOrderStore::aplicaDesconto(qint64 numped, Decimal vldesconto, 
 }
 
 Rows SalesOrderStore::itens(qint64 numped) { return db_.query(kItens, {numped}); }
+
+// ---------------------------------------------------------------- saving
+
+namespace {
+
+constexpr auto kRecalculaItens = u"UPDATE pedidoitens SET vlliq=qt*punit, vlorigin=qt*punit WHERE numped=?";
+constexpr auto kFilialDoPedido = u"UPDATE pedido SET codfilial=? WHERE numped=?";
+constexpr auto kUltimaVenda =
+    u"UPDATE cadprod SET dtultvenda=CURRENT_DATE WHERE codprod IN (SELECT codprod FROM pedidoitens WHERE numped=?)";
+constexpr auto kUltimaVisita = u"UPDATE cadcliente SET dtultvisita=CURRENT_DATE WHERE codcli=?";
+constexpr auto kSeparacao =
+    u"UPDATE pedidoitens i JOIN cadprod c ON c.codprod=i.codprod SET i.Separacao='S'"
+    u" WHERE i.HrSeparacao IS NULL AND c.Separacao='S' AND i.numped=?";
+constexpr auto kTemGrade =
+    u"SELECT count(*) FROM itensfabricacao f JOIN pedido p ON p.numped=f.numped WHERE p.numped=?";
+// Every item of the order gets every size/colour/print combination that any
+// item of the order uses; the cells it already has stay as they are.
+constexpr auto kCompletaGrade =
+    u"INSERT INTO itensfabricacao (coditem, codprod, numped, Qtde, cor, tamanho, serigrafia, Data, hora, usuario, codusuario)"
+    u" SELECT i.coditem, i.codprod, i.numped, 0, c.cor, t.tamanho, s.serigrafia, CURRENT_DATE, CURRENT_TIME, ?, ?"
+    u" FROM pedidoitens i"
+    u" CROSS JOIN (SELECT DISTINCT f.tamanho FROM itensfabricacao f JOIN pedidoitens p ON p.coditem=f.coditem WHERE p.numped=?) t"
+    u" CROSS JOIN (SELECT DISTINCT f.cor FROM itensfabricacao f JOIN pedidoitens p ON p.coditem=f.coditem WHERE p.numped=?) c"
+    u" CROSS JOIN (SELECT DISTINCT f.serigrafia FROM itensfabricacao f JOIN pedidoitens p ON p.coditem=f.coditem WHERE p.numped=?) s"
+    u" WHERE i.numped=? AND NOT EXISTS (SELECT 1 FROM itensfabricacao x WHERE x.coditem=i.coditem"
+    u" AND x.tamanho<=>t.tamanho AND x.cor<=>c.cor AND x.serigrafia<=>s.serigrafia)"
+    u" ORDER BY i.coditem, t.tamanho, c.cor, s.serigrafia";
+constexpr auto kQtItens = u"SELECT count(*) FROM pedidoitens WHERE numped=?";
+constexpr auto kExcluiPedidoVazio = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
+constexpr auto kLog = u"INSERT INTO log_sistema (numped, log, data, hora) VALUES (?, ?, CURRENT_DATE, CURRENT_TIME)";
+constexpr auto kReligaContas = u"UPDATE contasreceber SET codcli=? WHERE numped=?";
+constexpr auto kReligaItens = u"UPDATE pedidoitens SET codcli=? WHERE numped=?";
+constexpr auto kExtratoPN =
+    u"INSERT INTO extratoitens (codprod, qt, numped, codusur, usuario, dtmov, hora, Tipo, codcli)"
+    u" SELECT codprod, qt, numped, ?, ?, CURRENT_DATE, ?, 'PN', ? FROM pedidoitens WHERE numped=? ORDER BY coditem";
+constexpr auto kDtFatura = u"SELECT dtfatura FROM pedido WHERE numped=?";
+constexpr auto kTemConta = u"SELECT count(*) FROM contasreceber WHERE numped=?";
+constexpr auto kInsereConta =
+    u"INSERT INTO contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, acertado, codvendedor)"
+    u" VALUES (?, ?, '0', ?, CURRENT_DATE, 'N', ?)";
+constexpr auto kFatura = u"UPDATE pedido SET dtfatura=CURRENT_DATE WHERE numped=?";
+constexpr auto kAtualizaConta =
+    u"UPDATE contasreceber SET vlliq=? WHERE numped=? AND parcela='0' AND (moeda IS NULL OR moeda=0)";
+constexpr auto kColunas =
+    u"SELECT column_name, column_type FROM information_schema.columns"
+    u" WHERE table_schema=DATABASE() AND table_name=? ORDER BY ordinal_position";
+// Production keys: the number (or item) joined to the workstation code.
+constexpr auto kChavePedido = u"UPDATE pedido SET pktemp=concat(numped,'-',?) WHERE numped=? AND pktemp IS NULL";
+constexpr auto kChaveItens = u"UPDATE pedidoitens SET pktemp=concat(coditem,'-',?) WHERE numped=? AND pktemp IS NULL";
+
+struct Coluna {
+    QString nome, tipo;
+};
+
+std::vector<Coluna> colunasDe(Db& db, const QString& tabela)
+{
+    std::vector<Coluna> c;
+    for (const Row& r : db.query(kColunas, {tabela}))
+        c.push_back({r.text(u"column_name"), r.text(u"column_type")});
+    return c;
+}
+
+bool contem(const std::vector<Coluna>& cs, const QString& nome)
+{
+    return std::any_of(cs.begin(), cs.end(), [&](const Coluna& c) { return c.nome.compare(nome, Qt::CaseInsensitive) == 0; });
+}
+
+QString citado(const QString& nome)
+{
+    QString n = nome;
+    return QLatin1Char('`') + n.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+}
+
+// The pairs kept in step: original and snapshot.
+const std::pair<const char*, const char*> kSnapshots[] = {{"pedido", "confpedido"}, {"pedidoitens", "confpedidoitens"}};
+
+}  // namespace
+
+void SalesOrderStore::recalculaItens(qint64 numped) { db_.exec(kRecalculaItens, {numped}); }
+
+TotaisPedido SalesOrderStore::preparaFechamento(qint64 numped, int codfilial, int codcli)
+{
+    return db_.transact([&] {
+        db_.exec(kFilialDoPedido, {codfilial, numped});
+        const TotaisPedido t = gravaTotais(numped);
+        db_.exec(kUltimaVenda, {numped});
+        db_.exec(kUltimaVisita, {codcli});
+        db_.exec(kSeparacao, {numped});
+        return t;
+    });
+}
+
+bool SalesOrderStore::temGradeProducao(qint64 numped) { return db_.scalar(kTemGrade, {numped}).toLongLong() > 0; }
+
+int SalesOrderStore::completaGradeProducao(qint64 numped, const Movimento& m)
+{
+    return int(db_.exec(kCompletaGrade, {m.usuario, m.codusur, numped, numped, numped, numped}));
+}
+
+int SalesOrderStore::quantidadeItens(qint64 numped) { return db_.scalar(kQtItens, {numped}).toInt(); }
+
+void SalesOrderStore::excluiPedidoVazio(qint64 numped, int codcli, const QString& log)
+{
+    db_.transact([&] {
+        db_.exec(kExcluiPedidoVazio, {numped, codcli});
+        db_.exec(kLog, {numped, log});
+    });
+}
+
+void SalesOrderStore::acertaColunasSnapshot()
+{
+    for (const auto& [origem, copia] : kSnapshots) {
+        const auto orig = colunasDe(db_, QString::fromLatin1(origem));
+        const auto conf = colunasDe(db_, QString::fromLatin1(copia));
+        for (const Coluna& c : orig) {
+            if (contem(conf, c.nome))
+                continue;
+            // Name and type come from the server's own catalogue.
+            db_.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(citado(QString::fromLatin1(copia)), citado(c.nome), c.tipo));
+        }
+    }
+}
+
+void SalesOrderStore::snapshot(qint64 numped)
+{
+    for (const auto& [origem, copia] : kSnapshots) {
+        const auto orig = colunasDe(db_, QString::fromLatin1(origem));
+        const auto conf = colunasDe(db_, QString::fromLatin1(copia));
+        QStringList lista;
+        for (const Coluna& c : orig)
+            if (contem(conf, c.nome))
+                lista << citado(c.nome);
+        const QString cols = lista.join(QLatin1Char(','));
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE numped=?").arg(citado(QString::fromLatin1(copia))), {numped});
+        db_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE numped=?")
+                     .arg(citado(QString::fromLatin1(copia)), cols, citado(QString::fromLatin1(origem))),
+                 {numped});
+    }
+}
+
+void SalesOrderStore::fechaPedido(const Fechamento& f, const Movimento& m)
+{
+    const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
+    const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    db_.transact([&] {
+        if (f.gradeProducao)
+            completaGradeProducao(f.numped, m);
+        if (f.religaCliente) {
+            db_.exec(kReligaContas, {f.codcli, f.numped});
+            db_.exec(kReligaItens, {f.codcli, f.numped});
+        }
+        if (f.linhaPN)
+            db_.exec(kExtratoPN, {m.codusur, usuario, hora, f.codcli, f.numped});
+        if (f.contaReceber) {
+            const bool jaFaturado = !db_.first(kDtFatura, {f.numped}).isNull(u"dtfatura");
+            if (db_.scalar(kTemConta, {f.numped}).toLongLong() == 0) {
+                db_.exec(kInsereConta, {f.numped, f.codcli, f.totalLiquido, f.codvendedor});
+                db_.exec(kFatura, {f.numped});
+            } else if (jaFaturado) {
+                db_.exec(kAtualizaConta, {f.totalLiquido, f.numped});
+            }
+        }
+        snapshot(f.numped);
+        if (f.tipo == u"R") {
+            db_.exec(kChavePedido, {f.estacao, f.numped});
+            db_.exec(kChaveItens, {f.estacao, f.numped});
+        }
+    });
+}
+
+// ---------------------------------------------------------------- item operations
+
+namespace {
+
+constexpr auto kItem = u"SELECT * FROM pedidoitens WHERE coditem=?";
+constexpr auto kExtratoEN =
+    u"INSERT INTO extratoitens (codprod, qt, numped, codusur, usuario, dtmov, hora, Tipo, codcli)"
+    u" VALUES (?, ?, ?, ?, ?, CURRENT_DATE, ?, 'EN', ?)";
+constexpr auto kRupturaItem =
+    u"INSERT INTO ruptura (CodFilial, CodProd, CodCli, Qt, Data, Hora, CodUsur, Usuario, NumPed, vlunit)"
+    u" VALUES (?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, ?)";
+constexpr auto kExcluiItem = u"DELETE FROM pedidoitens WHERE numped=? AND coditem=?";
+constexpr auto kVeiculoDisponivel = u"UPDATE cadprod SET situacao='DISPONIVEL' WHERE veiculo='S' AND codprod=?";
+constexpr auto kExcluiGradeItem = u"DELETE FROM itensfabricacao WHERE coditem=?";
+constexpr auto kZeraTotais =
+    u"UPDATE pedido SET vltotal=0, vlliquido=0, vlorigin=0, vldesconto=0, vlcusto=0, vlcomissao=0, PercComiss=0,"
+    u" perlucro=0, perlucroreal=0, VLPCUSTOVENDA=0, VLPCUSTOVENDAREAL=0 WHERE numped=?";
+// Relative: what another workstation sold meanwhile still counts.
+constexpr auto kDevolveFilial = u"UPDATE estoquef SET qt=qt+? WHERE codprod=? AND codfilial=?";
+constexpr auto kTrocaEstoque = u"UPDATE cadprod SET qtestoque=qtestoque+(?*2) WHERE codprod=?";
+// The unit price stays positive: qt*punit (RecalculaItens at saving) then
+// keeps the exchange negative.
+constexpr auto kTroca = u"UPDATE pedidoitens SET qt=-qt, vlliq=-vlliq, vlorigin=-vlorigin WHERE coditem=?";
+constexpr auto kSemComissao = u"UPDATE pedidoitens SET vlcomissao=0 WHERE coditem=?";
+constexpr auto kAlteraQt = u"UPDATE pedidoitens SET qt=?, vlliq=?, vlorigin=? WHERE coditem=?";
+constexpr auto kAlteraProduto =
+    u"UPDATE pedidoitens SET codprod=?, qt=?, punit=?, vlliq=?, vlorigin=? WHERE coditem=?";
+
+constexpr auto kExcluiGradePedido =
+    u"DELETE FROM itensfabricacao WHERE coditem IN (SELECT coditem FROM pedidoitens WHERE numped=?)";
+constexpr auto kPedidoExcluido =
+    u"INSERT INTO pedidoexcluido (numped, dtexclusao, hrexclusao) VALUES (?, CURRENT_DATE, CURRENT_TIME)";
+constexpr auto kDevolvePedido =
+    u"UPDATE estoquef e JOIN (SELECT codprod, sum(qt) q FROM pedidoitens WHERE numped=? AND codcli=? GROUP BY codprod) i"
+    u" ON i.codprod=e.codprod SET e.qt=e.qt+i.q WHERE e.codfilial=?";
+constexpr auto kExcluiPedido = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
+constexpr auto kExcluiItens = u"DELETE FROM pedidoitens WHERE numped=? AND codcli=?";
+constexpr auto kExcluiHistorico = u"DELETE FROM estoquefilial WHERE numped=? AND codfilial=?";
+constexpr auto kExcluiExtrato = u"DELETE FROM extratoitens WHERE numped=?";
+
+constexpr auto kCabecalhoConsulta =
+    u"SELECT p.numped, p.dtpedido, p.dtfatura, c.cliente, p.vlliquido FROM pedido p"
+    u" JOIN cadcliente c ON c.codcli=p.codcli WHERE p.numped=?";
+constexpr auto kItensConsulta =
+    u"SELECT i.codprod, c.descricao, i.punit, i.qt, i.vlliq FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod"
+    u" WHERE i.numped=? ORDER BY i.coditem LIMIT 1000";
+
+void garanteFilial(Db& db, int codfilial, int codprod)
+{
+    db.exec(kCriaEstoqueFilial, {codfilial, codprod});
+}
+
+}  // namespace
+
+Row SalesOrderStore::item(qint64 coditem) { return db_.first(kItem, {coditem}); }
+
+TotaisPedido SalesOrderStore::removeItem(const Remocao& r, const Movimento& m)
+{
+    const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
+    const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    return db_.transact([&] {
+        const Row i = item(r.coditem);
+        if (i.isEmpty() || i.integer(u"numped") != r.numped)
+            return totais(r.numped);
+        const int codprod = int(i.integer(u"codprod"));
+        const Decimal qt = i.decimal(u"qt");
+        if (r.extrato)
+            db_.exec(kExtratoEN, {codprod, -qt, r.numped, m.codusur, usuario, hora, r.codcli});
+        if (r.ruptura)
+            db_.exec(kRupturaItem, {m.codfilial, codprod, r.codcli, qt, m.codusur, usuario, r.numped, i.decimal(u"punit")});
+        db_.exec(kExcluiItem, {r.numped, r.coditem});
+        db_.exec(kVeiculoDisponivel, {codprod});
+        db_.exec(kExcluiGradeItem, {r.coditem});
+        TotaisPedido t = totais(r.numped);
+        if (t.totalLiquido > Decimal(0)) {
+            t = gravaTotais(r.numped);
+        } else {
+            db_.exec(kZeraTotais, {r.numped});
+        }
+        garanteFilial(db_, m.codfilial, codprod);
+        db_.exec(kDevolveFilial, {qt, codprod, m.codfilial});
+        return t;
+    });
+}
+
+void SalesOrderStore::lancaTroca(qint64 coditem)
+{
+    db_.transact([&] {
+        const Row i = item(coditem);
+        if (i.isEmpty())
+            return;
+        db_.exec(kTrocaEstoque, {i.decimal(u"qt"), i.integer(u"codprod")});
+        db_.exec(kTroca, {coditem});
+        gravaTotais(i.integer(u"numped"));
+    });
+}
+
+void SalesOrderStore::gravaAtributo(qint64 coditem, Atributo a, const QString& valor)
+{
+    const QString coluna = a == Atributo::CorAcessorio   ? QStringLiteral("CorAcessorio")
+                           : a == Atributo::CorImpressao ? QStringLiteral("CorImpressao")
+                                                         : QStringLiteral("TextoImpressao");
+    db_.exec(QStringLiteral("UPDATE pedidoitens SET `%1`=ucase(?) WHERE coditem=?").arg(coluna), {valor, coditem});
+}
+
+TotaisPedido SalesOrderStore::itemSemComissao(qint64 numped, qint64 coditem)
+{
+    return db_.transact([&] {
+        db_.exec(kSemComissao, {coditem});
+        return gravaTotais(numped);
+    });
+}
+
+TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, int codfilial)
+{
+    return db_.transact([&] {
+        const Row i = item(coditem);
+        const Decimal total = (qt * i.decimal(u"punit")).rounded(4);
+        db_.exec(kAlteraQt, {qt, total, total, coditem});
+        // The branch stock follows the difference, so that removing the
+        // item later gives back what it really took.
+        const int codprod = int(i.integer(u"codprod"));
+        garanteFilial(db_, codfilial, codprod);
+        db_.exec(kBaixaFilial, {qt - i.decimal(u"qt"), codprod, codfilial});
+        return gravaTotais(numped);
+    });
+}
+
+TotaisPedido SalesOrderStore::alteraProduto(qint64 numped, qint64 coditem, int codprod, Decimal qt, Decimal punit,
+                                            Decimal subtotal, int codfilial)
+{
+    return db_.transact([&] {
+        const Row i = item(coditem);
+        db_.exec(kAlteraProduto, {codprod, qt, punit, subtotal, subtotal, coditem});
+        const int antigo = int(i.integer(u"codprod"));
+        garanteFilial(db_, codfilial, antigo);
+        db_.exec(kDevolveFilial, {i.decimal(u"qt"), antigo, codfilial});
+        garanteFilial(db_, codfilial, codprod);
+        db_.exec(kBaixaFilial, {qt, codprod, codfilial});
+        return gravaTotais(numped);
+    });
+}
+
+void SalesOrderStore::excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log)
+{
+    db_.transact([&] {
+        db_.exec(kExcluiGradePedido, {numped});
+        db_.exec(kPedidoExcluido, {numped});
+        db_.exec(kDevolvePedido, {numped, codcli, codfilial});
+        db_.exec(kExcluiPedido, {numped, codcli});
+        db_.exec(kExcluiItens, {numped, codcli});
+        db_.exec(kExcluiHistorico, {numped, codfilial});
+        db_.exec(kLog, {numped, log});
+        db_.exec(kExcluiExtrato, {numped});
+    });
+}
+
+Row SalesOrderStore::cabecalhoConsulta(qint64 numped) { return db_.first(kCabecalhoConsulta, {numped}); }
+Rows SalesOrderStore::itensConsulta(qint64 numped) { return db_.query(kItensConsulta, {numped}); }

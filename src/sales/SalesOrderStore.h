@@ -125,6 +125,70 @@ public:
     // The item grid, newest first.
     Rows itens(qint64 numped);
 
+    // --- Saving ---
+    // RecalculaItens: every item's vlliq and vlorigin become qt*punit.
+    void recalculaItens(qint64 numped);
+    // The writes that precede the confirmation: branch, totals (with
+    // PercComiss), last-sale and last-visit dates, the separation flag.
+    TotaisPedido preparaFechamento(qint64 numped, int codfilial, int codcli);
+    bool temGradeProducao(qint64 numped);
+    // Adds a zero cell for every size/colour/print that another item of the
+    // order uses and this item lacks. Answers the cells added.
+    int completaGradeProducao(qint64 numped, const Movimento& m);
+    int quantidadeItens(qint64 numped);
+    // The empty order and its log row, together.
+    void excluiPedidoVazio(qint64 numped, int codcli, const QString& log);
+    struct Fechamento {
+        qint64 numped = 0;
+        int codcli = 0;
+        QString tipo;                 // letter of tipopedido
+        bool linhaPN = false;         // second statement row per item
+        bool contaReceber = false;    // Interna with LancContReceberPedido
+        int codvendedor = 0;
+        Decimal totalLiquido;
+        bool religaCliente = false;   // firm switch: customer again on items and receivables
+        bool gradeProducao = false;   // complete the production matrix
+        QString estacao;              // workstation code of the production keys
+    };
+    // Everything after the confirmation, all or nothing: matrix, re-linking,
+    // 'PN' statement rows, the receivable, the snapshot and the production keys.
+    void fechaPedido(const Fechamento& f, const Movimento& m);
+    // Brings confpedido/confpedidoitens up to the columns of pedido/pedidoitens.
+    // DDL commits by itself, so this runs before the transaction of fechaPedido.
+    void acertaColunasSnapshot();
+    void snapshot(qint64 numped);
+
+    // --- Item operations ---
+    Row item(qint64 coditem);
+    struct Remocao {
+        qint64 numped = 0;
+        qint64 coditem = 0;
+        int codcli = 0;
+        bool extrato = false;    // VerEstoque: an 'EN' statement row
+        bool ruptura = false;    // record the shortage too
+    };
+    // Removes the item and gives its quantity back to the branch stock; the
+    // order's totals follow. All or nothing.
+    TotaisPedido removeItem(const Remocao& r, const Movimento& m);
+    // Turns the item into an exchange: negated, and twice its quantity back
+    // into the product's general stock.
+    void lancaTroca(qint64 coditem);
+    enum class Atributo { CorAcessorio, CorImpressao, TextoImpressao };
+    void gravaAtributo(qint64 coditem, Atributo a, const QString& valor);
+    TotaisPedido itemSemComissao(qint64 numped, qint64 coditem);
+    // The branch stock follows the change of quantity (or of product).
+    TotaisPedido alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, int codfilial);
+    TotaisPedido alteraProduto(qint64 numped, qint64 coditem, int codprod, Decimal qt, Decimal punit, Decimal subtotal,
+                               int codfilial);
+
+    // --- Deleting the order (APAGAR) ---
+    // Rows, branch history and statement go; the branch stock comes back.
+    void excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log);
+
+    // --- Order view ---
+    Row cabecalhoConsulta(qint64 numped);
+    Rows itensConsulta(qint64 numped);
+
 private:
     Db& db_;
 };

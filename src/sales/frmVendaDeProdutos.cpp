@@ -4,7 +4,9 @@
 #include "Rotinas.h"
 #include "Texto.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +165,8 @@ void TfrmVendaDeProdutos::montaTela()
 
     Panel2Layout->addWidget(montaItem());
 
+    Panel2Layout->addWidget(montaPaineisItem());
+
     auto* linhaC = new QHBoxLayout;
     itensModel = new QStandardItemModel(0, 10, this);
     itensModel->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Código"), QStringLiteral("Referência"),
@@ -185,21 +189,32 @@ void TfrmVendaDeProdutos::montaTela()
             DBGrid1->setColumnWidth(c, larguras[c]);
     DBGrid1->setColumnHidden(cDescGlobal, true);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Item operations arrive with their own handlers; the menu is in place.
+    // The item operations; each acts on the selected row.
     PopupMenu1 = new QMenu(DBGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const QStringList entradas = {QStringLiteral("Excluir Item"), QStringLiteral("Informar Falta"),
-                                  QStringLiteral("Lançar como Troca"), QString(), QStringLiteral("Observação do Produto"),
-                                  QString(), QStringLiteral("Editar Grade"), QStringLiteral("Item sem comissão"),
-                                  QStringLiteral("Alterar Quantidade"), QStringLiteral("Editar Produto"),
-                                  QStringLiteral("Lançar Material Usado")};
-    for (const QString& e : entradas) {
-        if (e.isEmpty()) {
-            PopupMenu1->addSeparator();
-            continue;
-        }
-        PopupMenu1->addAction(e)->setEnabled(false);
-    }
+    auto entrada = [this](QMenu* m, const QString& text, const QString& name, void (TfrmVendaDeProdutos::*h)()) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, h);
+        return a;
+    };
+    using T = TfrmVendaDeProdutos;
+    entrada(PopupMenu1, QStringLiteral("Excluir Item"), QStringLiteral("ExcluirItem1"), &T::ExcluirItem1Click);
+    entrada(PopupMenu1, QStringLiteral("Informar Falta"), QStringLiteral("Informarfalta1"), &T::Informarfalta1Click);
+    entrada(PopupMenu1, QStringLiteral("Lançar como Troca"), QStringLiteral("LanarcomoTroca1"), &T::LanarcomoTroca1Click);
+    PopupMenu1->addSeparator();
+    entrada(PopupMenu1, QStringLiteral("Observação do Produto"), QStringLiteral("ObservaodeProduo1"), &T::ObservaodeProduo1Click);
+    QMenu* pelimar = PopupMenu1->addMenu(QStringLiteral("PELIMAR"));
+    pelimar->setObjectName(QStringLiteral("PELIMAR1"));
+    entrada(pelimar, QStringLiteral("Cor do Acessório"), QStringLiteral("CordoAcessrio1"), &T::CordoAcessrio1Click);
+    entrada(pelimar, QStringLiteral("Cor da Impressão"), QStringLiteral("CordaImprresso1"), &T::CordaImprresso1Click);
+    entrada(pelimar, QStringLiteral("Texto da Impressão"), QStringLiteral("extodaImpresso1"), &T::extodaImpresso1Click);
+    PopupMenu1->addSeparator();
+    entrada(PopupMenu1, QStringLiteral("Editar Grade"), QStringLiteral("EditarGrade1"), &T::EditarGrade1Click);
+    entrada(PopupMenu1, QStringLiteral("Item sem comissão"), QStringLiteral("Itemsemcomisso1"), &T::Itemsemcomisso1Click);
+    entrada(PopupMenu1, QStringLiteral("Alterar Quantidade"), QStringLiteral("AlterarQuantidade1"), &T::AlterarQuantidade1Click);
+    entrada(PopupMenu1, QStringLiteral("Editar Produto"), QStringLiteral("EditarProduto1"), &T::EditarProduto1Click);
+    entrada(PopupMenu1, QStringLiteral("Lançar Material Usado"), QStringLiteral("LanarMaterialUsado1"), &T::LanarMaterialUsado1Click);
     linhaC->addWidget(DBGrid1, 1);
     comboModel = new QStandardItemModel(0, 5, this);
     comboModel->setHorizontalHeaderLabels({QStringLiteral("Cbo"), QStringLiteral("Combo"), QStringLiteral("Produto"),
@@ -521,6 +536,13 @@ void TfrmVendaDeProdutos::liga()
     bindKey(Qt::Key_F9, btnCancelar);
     bindKey(Qt::Key_Escape, btnSair);
     connect(btnNovo, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnNovoClick);
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnSalvarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnCancelarClick);
+    connect(btnConfirmAltera, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnConfirmAlteraClick);
+    connect(AdvGlowButton1, &QPushButton::clicked, this, &TfrmVendaDeProdutos::AdvGlowButton1Click);
+    onExit(edtCodigoAlteraProduto, [this] { edtCodigoAlteraProdutoExit(); });
+    onExit(edtQtAlteraProduto, [this] { edtQtAlteraProdutoExit(); });
+    onExit(edtVlUnitAlteraProduto, [this] { edtQtAlteraProdutoExit(); });
     connect(btnSair, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnSairClick);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TfrmVendaDeProdutos::Calculadora);
     connect(Button2, &QPushButton::clicked, this, &TfrmVendaDeProdutos::Button2Click);
@@ -673,9 +695,12 @@ void TfrmVendaDeProdutos::habilitaPedido(bool aberto)
 {
     btnNovo->setEnabled(!aberto);
     btnSair->setEnabled(!aberto);
-    // Saving and deleting arrive with their own handlers; until then off.
-    btnSalvar->setEnabled(false);
-    btnCancelar->setEnabled(false);
+    btnSalvar->setEnabled(aberto);
+    btnCancelar->setEnabled(aberto);
+    if (!aberto) {
+        pnlAlteraQt->hide();
+        pnlEditaProduto->hide();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{edtCodProd, edtQt, edtVlUnit, edtCodCliente, rgTipoPedido, edtComanda,
                                                      edtDescs, edtPercDesc, LcPgto, DBLookupComboBox1, edtPrazo, edtdtpedido,
                                                      edtNRevisao, edtDtRevisao, AdvGlowButton3, Button2, dt1})
@@ -932,6 +957,7 @@ void TfrmVendaDeProdutos::CarregaCliente()
             }
         }
         podeInserir(true);
+        btnSalvar->setEnabled(clienteLiberado_);
         mostraContas();
         mostraSaldo(Decimal());
         verificaRupturas();
@@ -988,7 +1014,19 @@ void TfrmVendaDeProdutos::verificaRupturas()
     }
 }
 
-void TfrmVendaDeProdutos::btnRupturasClick() { verificaRupturas(); }
+void TfrmVendaDeProdutos::btnRupturasClick()
+{
+    Rows rows;
+    try {
+        rows = store_.rupturas(codcli_, consumidor(), params_.isS(u"VerEstoque"));
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível ler as rupturas do cliente."), e);
+        return;
+    }
+    btnRupturas->setVisible(!rows.empty());
+    if (!rows.empty())
+        mostraRupturas(rows);
+}
 
 void TfrmVendaDeProdutos::DBText6Click()
 {
@@ -1101,6 +1139,19 @@ bool TfrmVendaDeProdutos::eventFilter(QObject* watched, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Insert && !(k->modifiers() & ~Qt::KeypadModifier)) {
                 ChassiDoVeiculo();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape && (pnlAlteraQt->isAncestorOf(w) || pnlEditaProduto->isAncestorOf(w))) {
+                // Esc closes the panel, not the screen.
+                if (pnlAlteraQt->isAncestorOf(w))
+                    edtAlteraQt->clear();
+                pnlAlteraQt->hide();
+                pnlEditaProduto->hide();
+                DBGrid1->setFocus();
+                return true;
+            }
+            if (watched == edtAlteraQt && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                btnConfirmAlteraClick();
                 return true;
             }
             if (watched == edtCodProd && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab))
@@ -1216,6 +1267,12 @@ void TfrmVendaDeProdutos::abreProcuraProduto(const QString& filtro)
 
 void TfrmVendaDeProdutos::onProdutoEscolhido(const QString& codprod)
 {
+    if (destinoAlteraProduto_) {
+        destinoAlteraProduto_ = false;
+        edtCodigoAlteraProduto->setText(codprod);
+        edtCodigoAlteraProdutoExit();
+        return;
+    }
     edtCodProd->setText(codprod);
     pesquisaProduto(TipoPesquisa::Interno, codprod);
     if (!produto_.isEmpty())
@@ -1861,4 +1918,544 @@ void TfrmVendaDeProdutos::AdvGlowButton3Click()
     mostrandoDescontoGlobal_ = true;
     DBGrid1->setColumnHidden(cDescGlobal, false);
     recarregaItens();
+}
+
+// ---------------------------------------------------------------- item panels
+
+QWidget* TfrmVendaDeProdutos::montaPaineisItem()
+{
+    auto* w = new QWidget(Panel2);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+
+    pnlAlteraQt = new QFrame(w);
+    pnlAlteraQt->setObjectName(QStringLiteral("pnlAlteraQt"));
+    pnlAlteraQt->setFrameShape(QFrame::StyledPanel);
+    pnlAlteraQt->setStyleSheet(QStringLiteral("#pnlAlteraQt { background: #e8f0ff; }"));
+    auto* q = new QHBoxLayout(pnlAlteraQt);
+    auto* tq = new QLabel(QStringLiteral("Informe a Quantidade Desejada"), pnlAlteraQt);
+    tq->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    q->addWidget(tq);
+    edtAlteraQt = campo(pnlAlteraQt, QStringLiteral("edtAlteraQt"), 12, 90);
+    edtAlteraQt->setAlignment(Qt::AlignRight);
+    q->addWidget(edtAlteraQt);
+    btnConfirmAltera = new QPushButton(QStringLiteral("Confirmar"), pnlAlteraQt);
+    btnConfirmAltera->setObjectName(QStringLiteral("btnConfirmAltera"));
+    btnConfirmAltera->setAutoDefault(false);
+    q->addWidget(btnConfirmAltera);
+    q->addStretch();
+    pnlAlteraQt->hide();
+    h->addWidget(pnlAlteraQt);
+
+    pnlEditaProduto = new QFrame(w);
+    pnlEditaProduto->setObjectName(QStringLiteral("pnlEditaProduto"));
+    pnlEditaProduto->setFrameShape(QFrame::StyledPanel);
+    pnlEditaProduto->setStyleSheet(QStringLiteral("#pnlEditaProduto { background: #e8f0ff; }"));
+    auto* g = new QGridLayout(pnlEditaProduto);
+    g->setVerticalSpacing(2);
+    auto* te = new QLabel(QStringLiteral("EDIÇÃO DE PRODUTOS"), pnlEditaProduto);
+    te->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    g->addWidget(te, 0, 0, 1, 2);
+    lblAlteraProduto = new QLabel(pnlEditaProduto);
+    lblAlteraProduto->setObjectName(QStringLiteral("lblAlteraProduto"));
+    lblAlteraProduto->setStyleSheet(QStringLiteral("font-weight: bold; color: #003399;"));
+    g->addWidget(lblAlteraProduto, 0, 2, 1, 4);
+    const QStringList rotulos = {QStringLiteral("Código:"), QStringLiteral("Qtde:"), QStringLiteral("Valor Unitário:"),
+                                 QStringLiteral("Sub. Total:")};
+    edtCodigoAlteraProduto = campo(pnlEditaProduto, QStringLiteral("edtCodigoAlteraProduto"), 11, 90);
+    edtQtAlteraProduto = campo(pnlEditaProduto, QStringLiteral("edtQtAlteraProduto"), 12, 80);
+    edtVlUnitAlteraProduto = campo(pnlEditaProduto, QStringLiteral("edtVlUnitAlteraProduto"), 15, 100);
+    edtSubTotalAlteraProduto = campo(pnlEditaProduto, QStringLiteral("edtSubTotalAlteraProduto"), 0, 100);
+    edtSubTotalAlteraProduto->setReadOnly(true);
+    edtSubTotalAlteraProduto->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* campos[] = {edtCodigoAlteraProduto, edtQtAlteraProduto, edtVlUnitAlteraProduto, edtSubTotalAlteraProduto};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(new QLabel(rotulos[i], pnlEditaProduto), 1, i);
+        g->addWidget(campos[i], 2, i);
+        if (i > 0)
+            campos[i]->setAlignment(Qt::AlignRight);
+    }
+    AdvGlowButton1 = new QPushButton(QStringLiteral("Confirmar"), pnlEditaProduto);
+    AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
+    AdvGlowButton1->setAutoDefault(false);
+    g->addWidget(AdvGlowButton1, 2, 4);
+    g->setColumnStretch(5, 1);
+    pnlEditaProduto->hide();
+    h->addWidget(pnlEditaProduto);
+    return w;
+}
+
+// ---------------------------------------------------------------- SALVAR
+
+void TfrmVendaDeProdutos::RecalculaItens()
+{
+    store_.recalculaItens(numped_);
+    recarregaItens();
+    DBGrid1->setColumnHidden(cDescGlobal, true);
+    mostrandoDescontoGlobal_ = false;
+}
+
+// The checks of a save, in order; a refusal says why and the order stays open.
+bool TfrmVendaDeProdutos::confereSalvar()
+{
+    if (!clienteLiberado_) {
+        ctx.prompter.warning(QStringLiteral("Este cliente está em atraso."), kAtencao);
+        return false;
+    }
+    if (ehConsumidor(codcli_) && tipoPedidoLetra() == u"O") {
+        // A telephone: at least a three-digit number among the observation.
+        QString digitos = SoNumeros(DBEdit1->text());
+        while (digitos.startsWith(QLatin1Char('0')))
+            digitos.remove(0, 1);
+        if (digitos.size() < 3) {
+            ctx.prompter.warning(
+                QStringLiteral("Pedido em orçamento. Informe o telefone do cliente no campo de observação do pedido."), kAtencao);
+            Button2Click();
+            return false;
+        }
+    }
+    RecalculaItens();
+    if (store_.pedido(numped_).integer(u"codmoeda") == 0 && params_.isS(u"moedapedido")) {
+        ctx.prompter.warning(QStringLiteral("Por favor, indique uma Cond. de Pgto para prosseguir"), kAtencao);
+        return false;
+    }
+    edtCliente->hide();
+    atualizaTotais();
+    // An empty order goes on to the question that offers to delete it.
+    if (store_.quantidadeItens(numped_) == 0)
+        return true;
+    const Decimal minimo = params_.decimal(u"VlMinimoAtacado");
+    if (!cliente_.isEmpty() && cliente_.text(u"tipovenda") != u"V" && minimo > Decimal(0) && totais_.totalLiquido < minimo) {
+        ctx.prompter.warning(QStringLiteral("O valor mínimo para venda de Atacado é de ")
+                                 + FormatFloat(QStringLiteral("R$ ##,##0.00"), minimo) + QStringLiteral("."),
+                             kAtencao);
+        return false;
+    }
+    if (totais_.totalLiquido.isNegative()) {
+        ctx.prompter.warning(QStringLiteral("O valor do pedido está negativo."), kAtencao);
+        return false;
+    }
+    if (!(totais_.totalReal > totais_.desconto)) {
+        ctx.prompter.warning(QStringLiteral("O valor do desconto está igual ou maior que o valor dos itens."), kAtencao);
+        return false;
+    }
+    return true;
+}
+
+QString TfrmVendaDeProdutos::logExclusao(const QString& fim) const
+{
+    return QStringLiteral("Pedido excluído pelo usuário: ") + ctx.sessao.login + QStringLiteral(". Esse pedido pertencia ao cliente ")
+           + TirarAcentos(DBText6->text()) + QStringLiteral(" e era no valor de ")
+           + FormatFloat(QStringLiteral("R$ ##,##0.00"), totais_.totalLiquido) + QLatin1Char(' ') + fim;
+}
+
+void TfrmVendaDeProdutos::btnSalvarClick()
+{
+    if (!pedidoAberto() || !btnSalvar->isEnabled())
+        return;
+    codigoConfirmado_ = false;
+    const QString cnpj = ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString();
+    try {
+        store_.gravaCampo(numped_, SalesOrderStore::Campo::Obs2, DBEdit1->text().trimmed());
+        if (!confereSalvar())
+            return;
+        Timer2->stop();
+        recarregaItens();
+        totais_ = store_.preparaFechamento(numped_, filial(), codcli_);
+        atualizaTotais();
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível conferir o pedido para salvar."), e);
+        return;
+    }
+    Panel6->hide();
+    if (!ctx.prompter.ask(QStringLiteral("Deseja encerrar esse pedido?"), QStringLiteral("Pergunta")))
+        return;
+
+    SalesOrderStore::Fechamento f;
+    try {
+        if (store_.quantidadeItens(numped_) == 0) {
+            if (ctx.prompter.ask(QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), kAtencao)) {
+                store_.excluiPedidoVazio(
+                    numped_, codcli_,
+                    logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas por que não existia itens ele foi deletado")));
+                limpaProduto();
+                estadoOcioso();
+                for (QWidget* w : std::initializer_list<QWidget*>{lblRevisao, edtNRevisao, lblDtRevisao, edtDtRevisao})
+                    w->hide();
+            }
+            return;
+        }
+        f.numped = numped_;
+        f.codcli = codcli_;
+        f.tipo = tipoPedidoLetra();
+        f.linhaPN = f.tipo == u"E" || params_.isS(u"VerEstoque");
+        f.contaReceber = params_.isS(u"LancContReceberPedido") && f.tipo == u"I";
+        f.codvendedor = edtCodfunc->text().toInt();
+        f.totalLiquido = totais_.totalLiquido;
+        f.religaCliente = ctx.settings.firmHas(QStringLiteral("religaClientePedido"), cnpj);
+        f.gradeProducao = store_.temGradeProducao(numped_);
+        f.estacao = ctx.settings.value(QStringLiteral("estacao"), SoNumeros(IpComputador()));
+        // Columns that the order tables gained reach the snapshots first:
+        // a table change commits by itself, so it stays out of the closing.
+        try {
+            store_.acertaColunasSnapshot();
+        } catch (const DbError&) {
+            // A column that cannot be added is simply left out of the copy.
+        }
+        store_.fechaPedido(f, movimento());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível salvar o pedido: ele continua aberto, como estava."), e);
+        return;
+    }
+    // Closed: from here the order belongs to its documents.
+    const qint64 numped = numped_;
+    limpaProduto();
+    estadoOcioso();
+    edtCodCliente->setEnabled(false);
+    if (f.gradeProducao)
+        documentos_->imprimirGrade(ctx, numped, this);
+    documentos_->imprimir(ctx, numped, this);
+    if (ctx.settings.firmHas(QStringLiteral("ocultaDataPedido"), cnpj)) {
+        lblDtPedido->hide();
+        edtdtpedido->hide();
+    }
+    btnNovo->setFocus();
+}
+
+void TfrmVendaDeProdutos::CompletaGradeProducao()
+{
+    if (!pedidoAberto())
+        return;
+    try {
+        store_.completaGradeProducao(numped_, movimento());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível completar a grade de produção."), e);
+    }
+}
+
+// ---------------------------------------------------------------- APAGAR
+
+void TfrmVendaDeProdutos::btnCancelarClick()
+{
+    if (!pedidoAberto() || !btnCancelar->isEnabled())
+        return;
+    if (!ctx.prompter.ask(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta")))
+        return;
+    atualizaTotais();
+    try {
+        store_.excluiPedido(numped_, codcli_, filial(),
+                            logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas, o usuario clicou em cancelar")));
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível apagar o pedido: ele continua como estava."), e);
+        return;
+    }
+    DBGrid1->setColumnHidden(cDescGlobal, true);
+    mostrandoDescontoGlobal_ = false;
+    limpaProduto();
+    estadoOcioso();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRevisao, edtNRevisao, lblDtRevisao, edtDtRevisao})
+        w->hide();
+    btnNovo->setFocus();
+}
+
+// ---------------------------------------------------------------- item grid menu
+
+qint64 TfrmVendaDeProdutos::itemSelecionado() const
+{
+    QModelIndex i;
+    if (DBGrid1->selectionModel() && !DBGrid1->selectionModel()->selectedRows().isEmpty())
+        i = DBGrid1->selectionModel()->selectedRows().first();
+    else
+        i = DBGrid1->currentIndex();
+    if (!i.isValid())
+        return 0;
+    return itensModel->item(i.row(), 0)->data(Qt::UserRole).toLongLong();
+}
+
+void TfrmVendaDeProdutos::selecionaItem(qint64 coditem)
+{
+    for (int r = 0; r < itensModel->rowCount(); ++r)
+        if (itensModel->item(r, 0)->data(Qt::UserRole).toLongLong() == coditem) {
+            DBGrid1->selectRow(r);
+            return;
+        }
+}
+
+void TfrmVendaDeProdutos::removeItem(bool ruptura)
+{
+    if (!pedidoAberto())
+        return;
+    atualizaTotais();
+    const qint64 coditem = itemSelecionado();
+    if (itensModel->rowCount() == 0 || coditem == 0) {
+        ctx.prompter.info(QStringLiteral("Não itens a ser excluído"), kAtencao);
+        return;
+    }
+    if (!ctx.prompter.ask(QStringLiteral("Deseja excluir esse item?"), kAtencao))
+        return;
+    SalesOrderStore::Remocao r;
+    r.numped = numped_;
+    r.coditem = coditem;
+    r.codcli = codcli_;
+    r.extrato = params_.isS(u"VerEstoque");
+    r.ruptura = ruptura;
+    try {
+        store_.removeItem(r, movimento());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível excluir o item: o pedido ficou como estava."), e);
+        return;
+    }
+    recarregaItens();
+    atualizaTotais();
+    mostraSaldo(totais_.totalLiquido);
+    if (ruptura)
+        verificaRupturas();
+}
+
+void TfrmVendaDeProdutos::ExcluirItem1Click() { removeItem(false); }
+void TfrmVendaDeProdutos::Informarfalta1Click() { removeItem(true); }
+
+void TfrmVendaDeProdutos::LanarcomoTroca1Click()
+{
+    const qint64 coditem = itemSelecionado();
+    if (!pedidoAberto() || coditem == 0)
+        return;
+    try {
+        if (store_.item(coditem).decimal(u"qt").isNegative()) {
+            ctx.prompter.warning(QStringLiteral("Não posso continuar porque já foi lançado como troca"), kAtencao);
+            return;
+        }
+        if (!ctx.prompter.ask(QStringLiteral("Deseja fazer informar uma troca com esse item?"), kAtencao))
+            return;
+        store_.lancaTroca(coditem);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível lançar a troca: o item ficou como estava."), e);
+        return;
+    }
+    recarregaItens();
+    atualizaTotais();
+    mostraSaldo(totais_.totalLiquido);
+    selecionaItem(coditem);
+}
+
+void TfrmVendaDeProdutos::atributo(SalesOrderStore::Atributo a, const QString& titulo, const QString& prompt)
+{
+    const qint64 coditem = itemSelecionado();
+    if (!pedidoAberto() || coditem == 0)
+        return;
+    const auto typed = ctx.prompter.input(titulo, prompt);
+    if (!typed)
+        return;
+    const QString v = TirarAcentos(typed->trimmed());
+    const int limite = a == SalesOrderStore::Atributo::TextoImpressao ? 255 : 40;
+    if (v.isEmpty() || v.size() > limite) {
+        ctx.prompter.warning(QStringLiteral("Valor informado inválido"), kAtencao);
+        return;
+    }
+    try {
+        store_.gravaAtributo(coditem, a, v);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível gravar o valor no item."), e);
+    }
+}
+
+void TfrmVendaDeProdutos::CordoAcessrio1Click()
+{
+    atributo(SalesOrderStore::Atributo::CorAcessorio, QStringLiteral("COR DO ACESSÓRIO"), QStringLiteral("Informe a COR DO ACESSÓRIO"));
+}
+
+void TfrmVendaDeProdutos::CordaImprresso1Click()
+{
+    atributo(SalesOrderStore::Atributo::CorImpressao, QStringLiteral("COR DA IMPRESSÃO"), QStringLiteral("Informe a COR DA IMPRESSÃO"));
+}
+
+void TfrmVendaDeProdutos::extodaImpresso1Click()
+{
+    atributo(SalesOrderStore::Atributo::TextoImpressao, QStringLiteral("TEXTO DA IMPRESSÃO"),
+             QStringLiteral("Informe a TEXTO DA IMPRESSÃO"));
+}
+
+void TfrmVendaDeProdutos::Itemsemcomisso1Click()
+{
+    const qint64 coditem = itemSelecionado();
+    if (!pedidoAberto() || coditem == 0)
+        return;
+    if (!ctx.prompter.ask(QStringLiteral("Deseja deixar este item sem comissão?"), kAtencao))
+        return;
+    try {
+        totais_ = store_.itemSemComissao(numped_, coditem);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível tirar a comissão do item."), e);
+        return;
+    }
+    recarregaItens();
+    atualizaTotais();
+    selecionaItem(coditem);
+}
+
+void TfrmVendaDeProdutos::AlterarQuantidade1Click()
+{
+    if (!pedidoAberto() || itemSelecionado() == 0)
+        return;
+    pnlEditaProduto->hide();
+    edtAlteraQt->clear();
+    pnlAlteraQt->show();
+    edtAlteraQt->setFocus();
+}
+
+void TfrmVendaDeProdutos::btnConfirmAlteraClick()
+{
+    const qint64 coditem = itemSelecionado();
+    if (!pedidoAberto() || coditem == 0)
+        return;
+    const auto q = LerNumero(edtAlteraQt->text().trimmed());
+    if (!q || *q <= Decimal(0)) {
+        ctx.prompter.warning(QStringLiteral("Quantidade inválida. Digite um número maior que zero."), kAtencao);
+        edtAlteraQt->setFocus();
+        return;
+    }
+    try {
+        totais_ = store_.alteraQuantidade(numped_, coditem, *q, filial());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível alterar a quantidade: o item ficou como estava."), e);
+        return;
+    }
+    recarregaItens();
+    atualizaTotais();
+    mostraSaldo(totais_.totalLiquido);
+    selecionaItem(coditem);
+    edtAlteraQt->clear();
+    pnlAlteraQt->hide();
+    DBGrid1->setFocus();
+}
+
+void TfrmVendaDeProdutos::EditarProduto1Click()
+{
+    if (!pedidoAberto() || itemSelecionado() == 0)
+        return;
+    pnlAlteraQt->hide();
+    produtoAltera_ = Row();
+    carregando = true;
+    for (QLineEdit* e : {edtCodigoAlteraProduto, edtQtAlteraProduto, edtVlUnitAlteraProduto, edtSubTotalAlteraProduto})
+        e->clear();
+    carregando = false;
+    lblAlteraProduto->setText(QStringLiteral("Escolha um produto"));
+    pnlEditaProduto->show();
+    edtCodigoAlteraProduto->setFocus();
+}
+
+void TfrmVendaDeProdutos::edtCodigoAlteraProdutoExit()
+{
+    if (pnlEditaProduto->isHidden() && !destinoAlteraProduto_)
+        return;
+    const QString texto = edtCodigoAlteraProduto->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    try {
+        const Row p = pricing::SoDigitos(texto) ? store_.produtoPorCodigo(texto.toInt()) : Row();
+        if (p.isEmpty()) {
+            // A name, or a code nobody has: the list hands its pick back here.
+            destinoAlteraProduto_ = true;
+            abreProcuraProduto(pricing::SoDigitos(texto) ? QString() : texto);
+            destinoAlteraProduto_ = false;
+            return;
+        }
+        produtoAltera_ = p;
+        const Decimal punit = p.decimal(u"punit");
+        const Decimal porQtde = pricing::PrecoPorQuantidade(store_.niveisDePreco(int(p.integer(u"codprod"))), Decimal(1), punit);
+        const Decimal preco = porQtde > Decimal(0) ? porQtde : punit;
+        carregando = true;
+        edtCodigoAlteraProduto->setText(p.text(u"codprod"));
+        lblAlteraProduto->setText(p.text(u"descricao"));
+        edtQtAlteraProduto->setText(QStringLiteral("1"));
+        edtVlUnitAlteraProduto->setText(FormatFloat(QStringLiteral("0.00"), preco));
+        edtSubTotalAlteraProduto->setText(FormatFloat(QStringLiteral("0.00"), preco));
+        carregando = false;
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o produto."), e);
+    }
+}
+
+void TfrmVendaDeProdutos::edtQtAlteraProdutoExit()
+{
+    const auto q = LerNumero(edtQtAlteraProduto->text().trimmed());
+    const auto p = LerNumero(edtVlUnitAlteraProduto->text().trimmed());
+    if (q && p)
+        edtSubTotalAlteraProduto->setText(FormatFloat(QStringLiteral("0.00"), (*q * *p).rounded(2)));
+}
+
+void TfrmVendaDeProdutos::AdvGlowButton1Click()
+{
+    const qint64 coditem = itemSelecionado();
+    if (!pedidoAberto() || coditem == 0)
+        return;
+    const auto q = LerNumero(edtQtAlteraProduto->text().trimmed());
+    const auto p = LerNumero(edtVlUnitAlteraProduto->text().trimmed());
+    if (produtoAltera_.isEmpty() || produtoAltera_.text(u"codprod") != edtCodigoAlteraProduto->text().trimmed()) {
+        ctx.prompter.warning(QStringLiteral("Verifique o campo de Código do Produto"), kAtencao);
+        edtCodigoAlteraProduto->setFocus();
+        return;
+    }
+    if (!q || *q <= Decimal(0) || !p || p->isNegative()) {
+        ctx.prompter.warning(QStringLiteral("Quantidade ou valor unitário inválido."), kAtencao);
+        return;
+    }
+    const Decimal subtotal = (*q * *p).rounded(2);
+    try {
+        totais_ = store_.alteraProduto(numped_, coditem, int(produtoAltera_.integer(u"codprod")), *q, *p, subtotal, filial());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível alterar o produto: o item ficou como estava."), e);
+        return;
+    }
+    recarregaItens();
+    atualizaTotais();
+    mostraSaldo(totais_.totalLiquido);
+    selecionaItem(coditem);
+    pnlEditaProduto->hide();
+    DBGrid1->setFocus();
+}
+
+// ---------------------------------------------------------------- shortages
+
+void TfrmVendaDeProdutos::mostraRupturas(const Rows& rows)
+{
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("frmRupturas"));
+    dlg.setWindowTitle(QStringLiteral("Rupturas"));
+    auto* l = new QVBoxLayout(&dlg);
+    auto* titulo = new QLabel(QStringLiteral("Rupturas do cliente: ") + DBText6->text(), &dlg);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    l->addWidget(titulo);
+    auto* model = new QStandardItemModel(0, 6, &dlg);
+    model->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Código"),
+                                      QStringLiteral("Descrição"), QStringLiteral("Qtde"), QStringLiteral("Pedido")});
+    for (const Row& r : rows) {
+        QList<QStandardItem*> linha;
+        for (const QString& t : {FormatarData(r.date(u"Data")), r.time(u"Hora").toString(QStringLiteral("HH:mm")), r.text(u"CodProd"),
+                                 r.text(u"descricao"), qtTexto(r.decimal(u"Qt")), r.text(u"NumPed")})
+            linha << new QStandardItem(t);
+        for (int c : {2, 4, 5})
+            linha[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        model->appendRow(linha);
+    }
+    auto* grid = new QTableView(&dlg);
+    grid->setObjectName(QStringLiteral("gridRupturas"));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setWordWrap(false);
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    l->addWidget(grid);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), &dlg);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    connect(fechar, &QPushButton::clicked, &dlg, &QDialog::accept);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(fechar);
+    l->addLayout(h);
+    dlg.resize(640, 320);
+    ctx.screens.exec(dlg);
 }

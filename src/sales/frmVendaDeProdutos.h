@@ -3,11 +3,11 @@
 // once; every item is written (and leaves the branch stock) the moment it is
 // inserted; the totals are kept in the order row after every change.
 //
-// Points for saving and item operations: btnSalvar, btnCancelar and the item
-// grid's menu (PopupMenu1) are in place but switched off; GravaTotais,
-// CarregaCliente, recarregaItens, numeroPedido and the state accessors are
-// the operations they build on.
+// SALVAR closes the order (checks, confirmation, then every write of the
+// closing in one transaction); APAGAR deletes it and gives its stock back;
+// the item grid's menu (PopupMenu1) removes, exchanges and edits items.
 
+#include "DocumentosPedido.h"
 #include "SalesOrderStore.h"
 #include "frmModelo.h"
 #include "frmProcCliente.h"
@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -88,6 +89,34 @@ public:
     void AdvGlowButton3Click();
     void GravaTotais();
 
+    // --- saving and deleting the order ---
+    void btnSalvarClick();
+    void RecalculaItens();
+    void CompletaGradeProducao();
+    void btnCancelarClick();
+    // The documents printed after a save (nothing until the printouts exist).
+    void setDocumentos(std::shared_ptr<DocumentosPedido> d) { documentos_ = std::move(d); }
+
+    // --- item grid menu (PopupMenu1) ---
+    void ExcluirItem1Click();
+    void Informarfalta1Click();
+    void LanarcomoTroca1Click();
+    void ObservaodeProduo1Click() {}
+    void CordoAcessrio1Click();
+    void CordaImprresso1Click();
+    void extodaImpresso1Click();
+    void EditarGrade1Click() { ConfereGrade(); }
+    void Itemsemcomisso1Click();
+    void AlterarQuantidade1Click();
+    void btnConfirmAlteraClick();
+    void EditarProduto1Click();
+    void edtCodigoAlteraProdutoExit();
+    void edtQtAlteraProdutoExit();
+    void AdvGlowButton1Click();
+    void LanarMaterialUsado1Click() {}
+    // The grid's selected item (coditem), 0 when none.
+    qint64 itemSelecionado() const;
+
     // Search dialogs hand their pick back here.
     void onClienteEscolhido(const QString& codcli) override;
     void onProdutoEscolhido(const QString& codprod) override;
@@ -141,6 +170,15 @@ public:
     QLabel *lblVolumes, *lblPeso, *lblTotalBruto, *lblDesconto, *lblTotalLiquido;
     QLineEdit *edtDescs, *edtPercDesc;
     QTimer *Timer1, *Timer2;
+    // "Informe a Quantidade Desejada"
+    QFrame* pnlAlteraQt;
+    QLineEdit* edtAlteraQt;
+    QPushButton* btnConfirmAltera;
+    // "EDIÇÃO DE PRODUTOS"
+    QFrame* pnlEditaProduto;
+    QLabel* lblAlteraProduto;
+    QLineEdit *edtCodigoAlteraProduto, *edtQtAlteraProduto, *edtVlUnitAlteraProduto, *edtSubTotalAlteraProduto;
+    QPushButton* AdvGlowButton1;
 
     // Grid columns.
     enum Coluna { cNumero, cCodigo, cReferencia, cDescricao, cUnd, cQtde, cPrUnit, cVlTotal, cDescGlobal, cPrevEntrega };
@@ -186,6 +224,13 @@ private:
     void fimDoItem();
     QString tipoPedidoLetra() const;
     Decimal taxaComissaoDoVendedor(bool comEspecial);
+    QWidget* montaPaineisItem();
+    bool confereSalvar();
+    void removeItem(bool ruptura);
+    void atributo(SalesOrderStore::Atributo a, const QString& titulo, const QString& prompt);
+    void selecionaItem(qint64 coditem);
+    QString logExclusao(const QString& fim) const;
+    void mostraRupturas(const Rows& rows);
 
     SalesOrderStore store_;
     Row params_, paramGerais_, cliente_, produto_;
@@ -214,4 +259,9 @@ private:
     } liberado_;
     bool mostrandoDescontoGlobal_ = false;
     Decimal percentualGlobal_;
+    std::shared_ptr<DocumentosPedido> documentos_ = std::make_shared<SemDocumentos>();
+    // The product chosen on the "EDIÇÃO DE PRODUTOS" panel.
+    Row produtoAltera_;
+    // The product search was opened from the "EDIÇÃO DE PRODUTOS" panel.
+    bool destinoAlteraProduto_ = false;
 };

@@ -122,13 +122,13 @@ TEST_F(Vendas, NovoWithoutCommissionCreatesTheOrderRow)
     EXPECT_EQ(t.w.Label8->text(), "Pedido:\n" + QString::number(n));
     EXPECT_EQ(t.w.edtCodCliente->text(), "1");
     EXPECT_EQ(t.w.DBText6->text(), "CONSUMIDOR FINAL");
-    // Order open: NOVO and Sair off, the entry fields on; saving is not here yet.
+    // Order open: NOVO and Sair off, the entry fields and SALVAR on.
     EXPECT_FALSE(t.w.btnNovo->isEnabled());
     EXPECT_FALSE(t.w.btnSair->isEnabled());
     EXPECT_TRUE(t.w.edtCodCliente->isEnabled());
     EXPECT_TRUE(t.w.edtCodProd->isEnabled());
     EXPECT_FALSE(t.w.rgFunc->isEnabled());
-    EXPECT_FALSE(t.w.btnSalvar->isEnabled());
+    EXPECT_TRUE(t.w.btnSalvar->isEnabled());
     // Esc (Sair) does nothing while the order is open.
     t.w.btnSairClick();
     static_cast<QDialog&>(t.w).reject();
@@ -824,6 +824,10 @@ TEST_F(Vendas, VehicleByChassisAndShortages)
     EXPECT_TRUE(u.p().saidContaining(" no pedido: " + QString::number(n)));
     EXPECT_EQ(contar(u"SELECT count(*) FROM pedidoitens WHERE numped=?", {m}), 0);
     EXPECT_EQ(contar(u"SELECT count(*) FROM ruptura WHERE NumPed=? AND CodProd=601 AND CodCli=3 AND Aprov='N'", {m}), 1);
+    u.app.screens().expect([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "Rupturas");
+        return int(QDialog::Accepted);
+    });
     u.w.btnRupturasClick();
     EXPECT_FALSE(u.w.btnRupturas->isHidden());
 }

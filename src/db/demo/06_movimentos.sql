@@ -39,16 +39,18 @@ INSERT IGNORE INTO cadformapag (id, numped, tipo, entrada, forma, valor, dtvenci
 INSERT IGNORE INTO aprcred (id, codcli, codclipk, Pontos, Data) VALUES
   (1, 3, 3, 40, CURRENT_DATE - INTERVAL 10 DAY);
 
+-- Sales statement: a sale ('PV', and 'PN' on saving) holds the quantity sold;
+-- a removed item ('EN') holds it negated, so the sum per order is what left.
 INSERT IGNORE INTO extratoitens (id, codprod, qt, numped, codusur, usuario, dtmov, hora, Tipo, codcli) VALUES
-  (1, 3, -24, 1, 1, 'ADMIN', CURRENT_DATE - INTERVAL 70 DAY, '10:16:00', 'PV', 5),
-  (2, 5, -12, 1, 1, 'ADMIN', CURRENT_DATE - INTERVAL 70 DAY, '10:16:00', 'PV', 5),
-  (3, 1, -10, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
-  (4, 4, -24, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
-  (5, 6, -6, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
-  (6, 2, -1, 3, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 45 DAY, '10:16:00', 'PV', 2),
-  (7, 10, -3, 3, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 45 DAY, '10:16:00', 'PV', 2),
-  (8, 1, -1, 4, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 20 DAY, '10:16:00', 'PV', 3),
-  (9, 13, -1, 4, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 20 DAY, '10:16:00', 'PV', 3);
+  (1, 3, 24, 1, 1, 'ADMIN', CURRENT_DATE - INTERVAL 70 DAY, '10:16:00', 'PV', 5),
+  (2, 5, 12, 1, 1, 'ADMIN', CURRENT_DATE - INTERVAL 70 DAY, '10:16:00', 'PV', 5),
+  (3, 1, 10, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
+  (4, 4, 24, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
+  (5, 6, 6, 2, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 6 DAY, '10:16:00', 'PV', 4),
+  (6, 2, 1, 3, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 45 DAY, '10:16:00', 'PV', 2),
+  (7, 10, 3, 3, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 45 DAY, '10:16:00', 'PV', 2),
+  (8, 1, 1, 4, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 20 DAY, '10:16:00', 'PV', 3),
+  (9, 13, 1, 4, 2, 'VENDEDOR', CURRENT_DATE - INTERVAL 20 DAY, '10:16:00', 'PV', 3);
 
 INSERT IGNORE INTO estoquefilial (codestoque, codfilial, codprod, numped, codnfentrada, codcli, qt, punit, pcusto, vldesconto, Tipo, historico, usuario, codusur, dtestoque, hrestoque) VALUES
   (1, 1, 3, 1, NULL, 5, -24, 19.9, 7.2, 0, 'S', 'REFERENTE AO PEDIDO: 1', 'ADMIN', 1, CURRENT_DATE - INTERVAL 70 DAY, '10:16:00'),
