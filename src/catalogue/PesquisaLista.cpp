@@ -14,6 +14,18 @@ PesquisaLista::PesquisaLista(AppContext& context, const QString& caption, const 
                              QVector<Coluna> colunas, Escolha escolha, QWidget* parent)
     : TfrmModelo(context, caption, parent), colunas_(std::move(colunas)), escolha_(std::move(escolha))
 {
+    montar(rotulo);
+}
+
+PesquisaLista::PesquisaLista(AppContext& context, const QString& caption, const QString& rotulo,
+                             QVector<Coluna> colunas, EscolhaTexto escolha, QWidget* parent)
+    : TfrmModelo(context, caption, parent), colunas_(std::move(colunas)), escolhaTexto_(std::move(escolha))
+{
+    montar(rotulo);
+}
+
+void PesquisaLista::montar(const QString& rotulo)
+{
     btnSair = new QPushButton(QStringLiteral("Sair [ESC]"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     Panel1Layout->addStretch();
@@ -73,7 +85,7 @@ void PesquisaLista::Pesquisar()
     for (const Row& r : rows) {
         QList<QStandardItem*> linha;
         for (const Coluna& c : colunas_)
-            linha << new QStandardItem(r.text(c.campo));
+            linha << new QStandardItem(textoDaCelula(r, c));
         modelo_->appendRow(linha);
     }
     if (modelo_->rowCount() > 0)
@@ -87,10 +99,12 @@ void PesquisaLista::DBGrid1DblClick()
     const QModelIndex i = DBGrid1->currentIndex();
     if (!i.isValid() || modelo_->rowCount() == 0)
         return;  // a pick on an empty list does nothing
-    const int codigo = modelo_->item(i.row(), 0)->text().toInt();
+    const QString codigo = modelo_->item(i.row(), 0)->text();
     accept();
-    if (escolha_)
-        escolha_(codigo);
+    if (escolhaTexto_)
+        escolhaTexto_(codigo);
+    else if (escolha_)
+        escolha_(codigo.toInt());
 }
 
 bool PesquisaLista::eventFilter(QObject* watched, QEvent* e)

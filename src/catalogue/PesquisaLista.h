@@ -19,6 +19,8 @@ public:
     // The caller's step for a picked key: it puts the key into its own field
     // and runs that field's lookup.
     using Escolha = std::function<void(int codigo)>;
+    // For keys that are codes written as text (an NCM keeps its leading zeros).
+    using EscolhaTexto = std::function<void(const QString& codigo)>;
 
     struct Coluna {
         QString titulo;
@@ -28,6 +30,8 @@ public:
 
     PesquisaLista(AppContext& ctx, const QString& caption, const QString& rotulo, QVector<Coluna> colunas,
                   Escolha escolha, QWidget* parent);
+    PesquisaLista(AppContext& ctx, const QString& caption, const QString& rotulo, QVector<Coluna> colunas,
+                  EscolhaTexto escolha, QWidget* parent);
 
     QLineEdit* edtPesquisa;
     QTableView* DBGrid1;
@@ -48,7 +52,11 @@ protected:
     bool setaParaGrade = true;
     QVector<Coluna> colunas_;
     QStandardItemModel* modelo_;
+    // Text of a cell for the grid; a dialog may format its numbers.
+    virtual QString textoDaCelula(const Row& r, const Coluna& c) const { return r.text(c.campo); }
 
 private:
+    void montar(const QString& rotulo);
     Escolha escolha_;
+    EscolhaTexto escolhaTexto_;
 };

@@ -51,6 +51,20 @@ constexpr auto kPesqModelos = u"select CodModelo, Modelo from cadmodelo where Mo
 constexpr auto kPesqPerfis =
     u"select codRotPro, nome from cadroteiroproducao where nome like ? order by nome limit ?";
 
+constexpr auto kCfopVenda = u"select * from cadcfop where cfop = ? and cfop > 5000 and cfop < 6000";
+constexpr auto kGrade = u"select * from cadgrade where codgrade = ?";
+// One row per code (a code may be stored twice), the first one stored.
+constexpr auto kPesqNcm = u"select m.CodNCM, m.NomeNCM, m.CEST from u_cadmercosul m "
+                          u"join (select min(id) id from u_cadmercosul where NomeNCM like ? or CodNCM like ? "
+                          u"group by CodNCM) u on u.id = m.id order by m.NomeNCM limit ?";
+constexpr auto kPesqCfop = u"select cfop, descricao from cadcfop where Tipo like 'S%' and descricao like ? "
+                           u"and cfop > 5000 and cfop < 6000 order by descricao limit ?";
+constexpr auto kPesqGrades = u"select codgrade, Grade, qtGrade from cadgrade where cast(codgrade as char) like ? "
+                             u"order by codgrade limit ?";
+constexpr auto kListaFiscal = u"select codprod, descricao, und, cst, percdebicms, CSTPisSai, percdebpiscofins, "
+                              u"CSTCofinsSai, percofins, ean13 from cadprod where (descricao like ? or ean13 like ?) "
+                              u"order by descricao, codprod limit ?";
+
 constexpr auto kSessoes = u"select CodSessao, QtSessao, PrSessao, Usuario from CadSessoes where CodProd = ? "
                           u"order by QtSessao, CodSessao";
 constexpr auto kInserirSessao =
@@ -291,6 +305,58 @@ Row ProductStore::perfil(int codrotpro) { return db_.first(kPerfil, {codrotpro})
 Row ProductStore::ncm(const QString& codncm) { return db_.first(kNcm, {codncm}); }
 Row ProductStore::genero(int codgenero) { return db_.first(kGenero, {codgenero}); }
 Row ProductStore::parametros(int codempresa) { return db_.first(kParametros, {codempresa}); }
+Row ProductStore::cfopVenda(int cfop) { return db_.first(kCfopVenda, {cfop}); }
+Row ProductStore::grade(int codgrade) { return db_.first(kGrade, {codgrade}); }
+
+Rows ProductStore::pesquisarNcm(const QString& inicio)
+{
+    const QString like = catalogo::LikeComeca(inicio);
+    return db_.query(kPesqNcm, {like, like, kLimitePesquisa});
+}
+Rows ProductStore::pesquisarCfop(const QString& inicio)
+{
+    return db_.query(kPesqCfop, {catalogo::LikeComeca(inicio), kLimitePesquisa});
+}
+Rows ProductStore::pesquisarGrades(const QString& inicio)
+{
+    return db_.query(kPesqGrades, {catalogo::LikeComeca(inicio), kLimitePesquisa});
+}
+
+Rows ProductStore::listarFiscal(const QString& texto, int limite)
+{
+    const QString like = catalogo::LikeContem(texto);
+    return db_.query(kListaFiscal, {like, like, limite});
+}
+
+void ProductStore::gravarFiscal(const std::vector<AlteracaoFiscal>& alteracoes)
+{
+    static const QStringList permitidas{"und", "cst", "percdebicms", "CSTPisSai", "percdebpiscofins",
+                                        "CSTCofinsSai", "percofins", "ean13"};
+    db_.transact([&] {
+        for (const AlteracaoFiscal& a : alteracoes) {
+            QString sets;
+            Params params;
+            for (auto it = a.colunas.cbegin(); it != a.colunas.cend(); ++it) {
+                if (!permitidas.contains(it.key()))
+                    throw DbError(-1, QStringLiteral("coluna fora da grade fiscal: %1").arg(it.key()), QString(), QString());
+                if (!sets.isEmpty())
+                    sets += u',';
+                sets += identificador(it.key()) + QStringLiteral(" = ?");
+                params.push_back(valorDaColuna(it.key(), it.value()));
+            }
+            if (sets.isEmpty())
+                continue;
+            params.push_back(a.codprod);
+            try {
+                db_.exec(QStringLiteral("update cadprod set ") + sets + QStringLiteral(" where codprod = ?"), params);
+            } catch (const DbError& e) {
+                if (e.isRetryable())
+                    throw;  // the whole save runs again
+                throw FiscalRecusado{a.codprod, a.descricao, e};
+            }
+        }
+    });
+}
 
 Rows ProductStore::secoes(std::optional<int> departamento)
 {

@@ -27,6 +27,13 @@ struct FiltroLista {
     bool ocultarVeiculosVendidos = false;
 };
 
+// A row of the fiscal grid that the database refused; nothing was stored.
+struct FiscalRecusado {
+    int codprod;
+    QString descricao;
+    DbError erro;
+};
+
 // What keeps a product from being deleted.
 enum class UsoProduto { Nenhum, Pedido, NotaSaida, NotaEntrada };
 
@@ -69,6 +76,9 @@ public:
     Row ncm(const QString& codncm);
     Row genero(int codgenero);
     Row parametros(int codempresa);
+    // A sale CFOP of an operation inside the state (between 5000 and 6000).
+    Row cfopVenda(int cfop);
+    Row grade(int codgrade);
 
     // Lists behind the filters and the pick lists.
     Rows secoes(std::optional<int> departamento);
@@ -80,6 +90,23 @@ public:
     Rows pesquisarSecoes(const QString& inicio, std::optional<int> departamento);
     Rows pesquisarModelos(const QString& inicio);
     Rows pesquisarPerfis(const QString& inicio);
+    // NCM rows whose name or code begins with the text, one per code.
+    Rows pesquisarNcm(const QString& inicio);
+    // Output CFOPs inside the state whose description begins with the text.
+    Rows pesquisarCfop(const QString& inicio);
+    // Grades whose code begins with the text.
+    Rows pesquisarGrades(const QString& inicio);
+
+    // The fiscal-data grid: products whose description or barcode holds the text.
+    Rows listarFiscal(const QString& texto, int limite);
+    // One product's corrected columns (column -> value; a null QVariant stores null).
+    struct AlteracaoFiscal {
+        int codprod;
+        QString descricao;  // for the message that names it
+        QMap<QString, QVariant> colunas;
+    };
+    // All of them or none. A refused row throws FiscalRecusado naming it.
+    void gravarFiscal(const std::vector<AlteracaoFiscal>& alteracoes);
 
     // Treatment sessions.
     Rows sessoes(int codprod);

@@ -57,4 +57,64 @@ QColor CorDoTipo(const QString& materiaprima);
 // field, or nothing when all are there.
 std::optional<QString> ValidarVeiculo(const Produto& p);
 
+// ---- fiscal classification
+
+// Entries of the CST pick menus: the caption starts with the code in brackets.
+const QVector<Opcao>& CstIcms();        // "ICMS:" of entry and exit
+const QVector<Opcao>& CstIpiEntrada();  // "IPI:" of entry
+const QVector<Opcao>& CstIpiSaida();    // "IPI:" of exit
+const QVector<Opcao>& CstPisCofins();   // "Pis:" and "Cofins:"
+// The list "CST" (exit ICMS), shorter captions than the menu.
+const QVector<Opcao>& ListaCst();
+
+// Lists of the fiscal and ECF pages.
+const QVector<Opcao>& OpcoesTributECF();
+const QVector<Opcao>& OpcoesTipoItem();
+const QVector<Opcao>& OpcoesPesoVariavel();
+const QVector<Opcao>& OpcoesUndMedCENFOP();
+const QVector<Opcao>& OpcoesUndMedDIEF();
+const QVector<Opcao>& OpcoesModBCST();
+const QVector<Opcao>& OpcoesTipoRecolhimento();
+const QVector<Opcao>& OpcoesTipoTributacao();
+const QVector<Opcao>& OpcoesTipoSubstituicao();
+
+// Units of the sale and purchase unit menus. "KILOMETRO" is the last entry
+// and only offered on the sale menu of one installation.
+const QVector<Opcao>& Unidades();
+const Opcao& UnidadeKilometro();
+
+// What choosing an exit ICMS CST changes besides `cst`.
+struct EfeitoCstIcms {
+    std::optional<QString> tributEcf;
+    std::optional<QString> cfopVenda;  // the CFOP check runs after it
+};
+EfeitoCstIcms EfeitoCstIcmsSaida(const QString& cst, bool servico, bool producaoPropria);
+
+// What choosing an exit PIS/COFINS CST does to the exit percentages.
+enum class EfeitoPisCofins { Manter, Zerar, DosParametros };
+EfeitoPisCofins EfeitoCstPisCofinsSaida(const QString& cst);
+
+// The entry CFOP that follows a sale CFOP (5102 -> 1102); nothing for a
+// value that is not an output CFOP number.
+std::optional<QString> CfopEntradaDaVenda(const QString& cfopVenda);
+
+// A value typed into the fiscal-data grid: the reason it is refused, or
+// nothing. A blank value is always accepted (it stores null).
+enum class CampoFiscal { Und, Cst, Percentual, Barras };
+std::optional<QString> RecusaCampoFiscal(CampoFiscal campo, const QString& texto);
+
+// The genus of an NCM: its first two characters.
+QString GeneroDoNcm(const QString& ncm);
+
+// ---- vehicle lists (stored value of each entry)
+const QVector<Opcao>& VeiculoTipoOperacao();
+const QVector<Opcao>& VeiculoCores();         // value: two-digit position
+const QVector<Opcao>& VeiculoCombustiveis();  // value: two-digit position
+const QVector<Opcao>& VeiculoPinturas();
+const QVector<Opcao>& VeiculoTipos();         // value: position from 1
+const QVector<Opcao>& VeiculoEspecies();
+const QVector<Opcao>& VeiculoCondicoesChassi();
+const QVector<Opcao>& VeiculoCondicoes();
+const QVector<Opcao>& VeiculoRestricoes();
+
 }  // namespace catalogo

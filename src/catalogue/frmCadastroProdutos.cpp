@@ -4,7 +4,11 @@
 #include "Prompter.h"
 #include "frmPesquiPerfilProducao.h"
 #include "frmPesquisaDepartamento.h"
+#include "frmBuscaGrade.h"
+#include "frmConsultaCadastro.h"
 #include "frmProcModelo.h"
+#include "frmProcNomenclatura.h"
+#include "frmProcuraCFOP2.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -36,6 +41,7 @@ const QString kMascaraPeso = QStringLiteral("#,##0.00####;-#,##0.00####");  // 6
 // Installation switches by the company's tax id (settings firms/<name>).
 const QString kFirmaSemCodFabricante = QStringLiteral("CadastroProdutosSemCodFabricante");
 const QString kFirmaSemChecarReferencia = QStringLiteral("CadastroProdutosSemChecarReferencia");
+const QString kFirmaUnidadeKilometro = QStringLiteral("CadastroProdutosUnidadeKilometro");
 
 const QColor kAqua(0, 255, 255);
 
@@ -103,6 +109,14 @@ TfrmCadastroProdutos::TfrmCadastroProdutos(AppContext& context, QWidget* parent)
         w->setVisible(otica);
     const QString cnpj = ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString();
     DBGrid1->setColumnHidden(ProdutoListaModel::CodFabricante, ctx.settings.firmHas(kFirmaSemCodFabricante, cnpj));
+    // Unit menus; one installation also sells by the kilometre.
+    QVector<catalogo::Opcao> unidadesVenda = catalogo::Unidades();
+    if (ctx.settings.firmHas(kFirmaUnidadeKilometro, cnpj))
+        unidadesVenda.push_back(catalogo::UnidadeKilometro());
+    mnuUnidadeVenda = menuDeCodigos(unidadesVenda, [this](const QString& u) { EscolheUnidadeVenda(u); });
+    mnuUnidadeCompra = menuDeCodigos(catalogo::Unidades(), [this](const QString& u) { EscolheUnidadeCompra(u); });
+    btnUnd->setMenu(mnuUnidadeVenda);
+    btnUnCompra->setMenu(mnuUnidadeCompra);
 
     RadioGroup3->setValor(QStringLiteral("0"));
     RadioGroup1->setValor(QString());
@@ -428,10 +442,11 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     btnUnd = new QPushButton(QStringLiteral("..."));
     btnUnd->setObjectName(QStringLiteral("btnUnd"));
     btnUnd->setToolTip(QStringLiteral("Selecione a Unidade de Venda"));
-    btnUnd->setMaximumWidth(30);
-    btnUnd->setEnabled(false);  // the unit menu comes with the fiscal pages
+    btnUnd->setMaximumWidth(44);
+    entradas_.push_back(btnUnd);
     DBText24 = rotuloDeValor(QStringLiteral("DBText24"), p);
-    ligacoes_.push_back({DBText24, QStringLiteral("und"), Ligacao::Leitura, QStringLiteral("Und. de Venda:"), {}, {}});
+    // Picked from the unit menu, stored with the product.
+    ligacoes_.push_back({DBText24, QStringLiteral("und"), Ligacao::Texto, QStringLiteral("Und. de Venda:"), {}, {}});
     linha(g, 3, 2, QStringLiteral("Und. de Venda:"), caixa({btnUnd, DBText24}));
     edtCubagem = campoNumero(QStringLiteral("edtCubagem"), QStringLiteral("cubagem"), QStringLiteral("Cubagem (M3):"), kMascaraPeso);
     linha(g, 3, 4, QStringLiteral("Cubagem (M3):"), add(edtCubagem));
@@ -545,30 +560,190 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     return p;
 }
 
+QLineEdit* TfrmCadastroProdutos::campoEscolhido(const QString& coluna, const QString& rotulo, int largura)
+{
+    QLineEdit* e = campoTexto(QStringLiteral("edt") + coluna, coluna, rotulo, 10);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFixedWidth(largura);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; font-weight: bold; }"));
+    return e;
+}
+
+QComboBox* TfrmCadastroProdutos::campoLista(const QString& nome, const QString& coluna, const QString& rotulo,
+                                            const QVector<catalogo::Opcao>& opcoes, const QString& vazio)
+{
+    auto* cb = new QComboBox;
+    cb->setObjectName(nome);
+    cb->addItem(vazio, QString());
+    for (const catalogo::Opcao& o : opcoes)
+        cb->addItem(o.caption, o.valor);
+    cb->setMaxVisibleItems(20);
+    ligar(cb, coluna, Ligacao::ComboValor, rotulo);
+    return cb;
+}
+
+QMenu* TfrmCadastroProdutos::menuDeCodigos(const QVector<catalogo::Opcao>& opcoes,
+                                           std::function<void(const QString&)> escolha, bool comNome)
+{
+    auto* m = new QMenu(this);
+    for (const catalogo::Opcao& o : opcoes) {
+        QAction* a = m->addAction(comNome ? o.caption : o.valor);
+        a->setData(o.valor);
+        connect(a, &QAction::triggered, this, [escolha, v = o.valor] { escolha(v); });
+    }
+    return m;
+}
+
 QWidget* TfrmCadastroProdutos::montarFiscais()
 {
     auto* pg = new QWidget;
-    auto* g = new QGridLayout(pg);
-    const std::pair<const char*, const char*> campos[] = {
-        {"cstEnt", "ICMS Entrada:"},         {"cst", "ICMS Saída:"},
-        {"CSTIPIEnt", "IPI Entrada:"},       {"CSTIPISai", "IPI Saída:"},
-        {"CSTPisEnt", "Pis Entrada:"},       {"CSTPisSai", "Pis Saída:"},
-        {"CSTCofinsEnt", "Cofins Entrada:"}, {"CSTCofinsSai", "Cofins Saída:"},
-        {"CFOPVenda", "CFOP Venda dentro do Estado"}, {"CFOPEntrada", "CFOP Entrada dentro do Estado"},
-        {"NatReceita", "Nat.Receita PIS/Cofins"},     {"GrupoFortes", "Cod.Grupo Fortes"},
-        {"ModBCST", "Modalidade ST:"},                {"TipoRecolhimento", "Tipo de Recolhimento:"},
-        {"TipoTributacao", "Tipo de Tributação:"},    {"TipoSubstituicao", "Tipo de Substituição:"},
-        {"UndMedCENFOP", "Unidade de Medida do CENFOP:"}, {"UndMedDIEF", "Unidade de Medida da DIEF:"}};
+    auto* v = new QVBoxLayout(pg);
+    auto* csts = new QHBoxLayout;
+    const QString dica = QStringLiteral("Selecione o CST correspondente");
+    auto botao = [&](QPushButton*& b, const QString& nome, const QString& caption, QMenu* menu) {
+        b = new QPushButton(caption);
+        b->setObjectName(nome);
+        b->setToolTip(dica);
+        b->setMinimumWidth(80);
+        b->setMenu(menu);
+        entradas_.push_back(b);
+        return b;
+    };
+    using LinhaCst = std::tuple<QPushButton*, QLineEdit*, const QVector<catalogo::Opcao>*>;
+    auto grupoCst = [&](const QString& titulo, std::initializer_list<LinhaCst> linhas) {
+        auto* gb = new QGroupBox(titulo, pg);
+        auto* g = new QGridLayout(gb);
+        g->setVerticalSpacing(4);
+        int r = 0;
+        for (const auto& [b, e, opcoes] : linhas) {
+            b->setParent(gb);
+            e->setParent(gb);
+            // The meaning of the code beside it, from the menu's own caption.
+            auto* l = new QLabel(gb);
+            l->setObjectName(QStringLiteral("lbl") + e->objectName().mid(3));
+            l->setStyleSheet(QStringLiteral("color: navy;"));
+            l->setMinimumWidth(100);
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // long captions are cut, not the page widened
+            connect(e, &QLineEdit::textChanged, l, [l, ops = opcoes](const QString& t) {
+                QString d;
+                for (const catalogo::Opcao& o : *ops)
+                    if (o.valor == t.trimmed())
+                        d = o.caption.mid(o.caption.indexOf(u')') + 1).trimmed();
+                l->setText(d);
+                l->setToolTip(d);
+            });
+            g->addWidget(b, r, 0);
+            g->addWidget(e, r, 1);
+            g->addWidget(l, r, 2);
+            ++r;
+        }
+        g->setColumnStretch(2, 1);
+        return gb;
+    };
+    edtcstEnt = campoEscolhido(QStringLiteral("cstEnt"), QStringLiteral("ICMS:"), 50);
+    edtCSTIPIEnt = campoEscolhido(QStringLiteral("CSTIPIEnt"), QStringLiteral("IPI:"), 50);
+    edtCSTPisEnt = campoEscolhido(QStringLiteral("CSTPisEnt"), QStringLiteral("Pis:"), 50);
+    edtCSTCofinsEnt = campoEscolhido(QStringLiteral("CSTCofinsEnt"), QStringLiteral("Cofins:"), 50);
+    edtcst = campoEscolhido(QStringLiteral("cst"), QStringLiteral("ICMS:"), 50);
+    edtCSTIPISai = campoEscolhido(QStringLiteral("CSTIPISai"), QStringLiteral("IPI:"), 50);
+    edtCSTPisSai = campoEscolhido(QStringLiteral("CSTPisSai"), QStringLiteral("Pis:"), 50);
+    edtCSTCofinsSai = campoEscolhido(QStringLiteral("CSTCofinsSai"), QStringLiteral("Cofins:"), 50);
+    QMenu* pisCofinsEnt = menuDeCodigos(catalogo::CstPisCofins(), [this](const QString& c) { EscolheCstPisCofinsEntrada(c); });
+    QMenu* pisCofinsSai = menuDeCodigos(catalogo::CstPisCofins(), [this](const QString& c) { EscolheCstPisCofinsSaida(c); });
+    csts->addWidget(grupoCst(QStringLiteral("Entrada"),
+        {{botao(btnIcmsEnt, QStringLiteral("btnIcmsEnt"), QStringLiteral("ICMS:"),
+                menuDeCodigos(catalogo::CstIcms(), [this](const QString& c) { EscolheCstIcmsEntrada(c); })), edtcstEnt,
+          &catalogo::CstIcms()},
+         {botao(btnIpiEnt, QStringLiteral("btnIpiEnt"), QStringLiteral("IPI:"),
+                menuDeCodigos(catalogo::CstIpiEntrada(), [this](const QString& c) { EscolheCstIpiEntrada(c); })), edtCSTIPIEnt,
+          &catalogo::CstIpiEntrada()},
+         {botao(btnPisEnt, QStringLiteral("btnPisEnt"), QStringLiteral("Pis:"), pisCofinsEnt), edtCSTPisEnt, &catalogo::CstPisCofins()},
+         {botao(btnCofinsEnt, QStringLiteral("btnCofinsEnt"), QStringLiteral("Cofins:"), pisCofinsEnt), edtCSTCofinsEnt, &catalogo::CstPisCofins()}}));
+    csts->addWidget(grupoCst(QStringLiteral("Saída"),
+        {{botao(btnIcmsSai, QStringLiteral("btnIcmsSai"), QStringLiteral("ICMS:"),
+                menuDeCodigos(catalogo::CstIcms(), [this](const QString& c) { EscolheCstIcmsSaida(c); })), edtcst,
+          &catalogo::CstIcms()},
+         {botao(btnIpiSai, QStringLiteral("btnIpiSai"), QStringLiteral("IPI:"),
+                menuDeCodigos(catalogo::CstIpiSaida(), [this](const QString& c) { EscolheCstIpiSaida(c); })), edtCSTIPISai,
+          &catalogo::CstIpiSaida()},
+         {botao(btnPisSai, QStringLiteral("btnPisSai"), QStringLiteral("Pis:"), pisCofinsSai), edtCSTPisSai, &catalogo::CstPisCofins()},
+         {botao(btnCofinsSai, QStringLiteral("btnCofinsSai"), QStringLiteral("Cofins:"), pisCofinsSai), edtCSTCofinsSai, &catalogo::CstPisCofins()}}));
+
+    // CFOPs, nature of revenue and the accounting group.
+    auto* gbCodigos = new QGroupBox(QStringLiteral("CFOP e Natureza da Receita"), pg);
+    auto* gc = new QGridLayout(gbCodigos);
+    gc->setVerticalSpacing(4);
+    auto digitos = [](QLineEdit* e, int n) {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(n)), e));
+        e->setMaximumWidth(90);
+    };
+    edtCFOPVenda = campoTexto(QStringLiteral("edtCFOPVenda"), QStringLiteral("CFOPVenda"),
+                              QStringLiteral("CFOP Venda dentro do Estado"), 4);
+    digitos(edtCFOPVenda, 4);
+    btnProcuraCFOP = new QPushButton(QStringLiteral("..."), gbCodigos);
+    btnProcuraCFOP->setObjectName(QStringLiteral("btnProcuraCFOP"));
+    btnProcuraCFOP->setToolTip(QStringLiteral("Busca CFOP"));
+    btnProcuraCFOP->setMaximumWidth(30);
+    entradas_.push_back(btnProcuraCFOP);
+    lblCFOPVenda = rotuloDeValor(QStringLiteral("lblCFOPVenda"), gbCodigos);
+    lblCFOPVenda->setWordWrap(true);
+    edtCFOPEntrada = campoTexto(QStringLiteral("edtCFOPEntrada"), QStringLiteral("CFOPEntrada"),
+                                QStringLiteral("CFOP Entrada dentro do Estado"), 4);
+    digitos(edtCFOPEntrada, 4);
+    edtNatReceita = campoTexto(QStringLiteral("edtNatReceita"), QStringLiteral("NatReceita"),
+                               QStringLiteral("Nat.Receita PIS/Cofins"), 3);
+    digitos(edtNatReceita, 3);
+    edtGrupoFortes = campoTexto(QStringLiteral("edtGrupoFortes"), QStringLiteral("GrupoFortes"),
+                                QStringLiteral("Cod.Grupo Fortes"), 20);
+    edtGrupoFortes->setMaximumWidth(160);
+    for (QWidget* w : {static_cast<QWidget*>(edtCFOPVenda), static_cast<QWidget*>(edtCFOPEntrada),
+                       static_cast<QWidget*>(edtNatReceita), static_cast<QWidget*>(edtGrupoFortes)})
+        w->setParent(gbCodigos);
+    auto* cfop = new QWidget(gbCodigos);
+    auto* hc = new QHBoxLayout(cfop);
+    hc->setContentsMargins(0, 0, 0, 0);
+    edtCFOPVenda->setParent(cfop);
+    btnProcuraCFOP->setParent(cfop);
+    hc->addWidget(edtCFOPVenda);
+    hc->addWidget(btnProcuraCFOP);
+    hc->addStretch();
+    linha(gc, 0, 0, QStringLiteral("CFOP Venda dentro do Estado"), cfop);
+    gc->addWidget(lblCFOPVenda, 1, 1, 1, 3);
+    linha(gc, 0, 2, QStringLiteral("CFOP Entrada dentro do Estado"), edtCFOPEntrada);
+    linha(gc, 2, 0, QStringLiteral("Nat.Receita PIS/Cofins"), edtNatReceita);
+    linha(gc, 2, 2, QStringLiteral("Cod.Grupo Fortes"), edtGrupoFortes);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+
+    // Substitution tax and the units of the state reports.
+    auto* gbListas = new QGroupBox(QStringLiteral("Substituição Tributária e Unidades de Medida"), pg);
+    auto* gl = new QGridLayout(gbListas);
+    gl->setVerticalSpacing(4);
+    const std::tuple<QComboBox**, const char*, const char*, const QVector<catalogo::Opcao>*> listas[] = {
+        {&cbModBCST, "ModBCST", "Modalidade ST:", &catalogo::OpcoesModBCST()},
+        {&cbTipoRecolhimento, "TipoRecolhimento", "Tipo de Recolhimento:", &catalogo::OpcoesTipoRecolhimento()},
+        {&cbTipoTributacao, "TipoTributacao", "Tipo de Tributação:", &catalogo::OpcoesTipoTributacao()},
+        {&cbTipoSubstituicao, "TipoSubstituicao", "Tipo de Substituição:", &catalogo::OpcoesTipoSubstituicao()},
+        {&cbUndMedCENFOP, "UndMedCENFOP", "Unidade de Medida do CENFOP:", &catalogo::OpcoesUndMedCENFOP()},
+        {&cbUndMedDIEF, "UndMedDIEF", "Unidade de Medida da DIEF:", &catalogo::OpcoesUndMedDIEF()}};
     int i = 0;
-    for (const auto& [col, rot] : campos) {
-        QLineEdit* e = campoLeitura(QString::fromLatin1(col), QString::fromUtf8(rot));
-        e->setParent(pg);
-        linha(g, i / 2, (i % 2) * 2, QString::fromUtf8(rot), e);
+    for (const auto& [ptr, col, rot, opcoes] : listas) {
+        *ptr = campoLista(QStringLiteral("cb") + QString::fromLatin1(col), QString::fromLatin1(col),
+                          QString::fromUtf8(rot), *opcoes);
+        (*ptr)->setParent(gbListas);
+        (*ptr)->setMinimumWidth(200);
+        linha(gl, i / 2, (i % 2) * 2, QString::fromUtf8(rot), *ptr);
         ++i;
     }
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setRowStretch(9, 1);
+    gl->setColumnStretch(1, 1);
+    gl->setColumnStretch(3, 1);
+
+    v->addLayout(csts);
+    v->addWidget(gbCodigos);
+    v->addWidget(gbListas);
+    v->addStretch();
     return pg;
 }
 
@@ -576,24 +751,48 @@ QWidget* TfrmCadastroProdutos::montarNCM()
 {
     auto* pg = new QWidget;
     auto* g = new QGridLayout(pg);
-    QLineEdit* ncm = campoLeitura(QStringLiteral("NomenclaturaMercosul"), QStringLiteral("Nomenclatura do Mercosul:"));
-    QLineEdit* gen = campoLeitura(QStringLiteral("codgenero"), QStringLiteral("Código do Gênero  :"));
+    g->setVerticalSpacing(6);
+    edtNomenclaturaMercosul = campoTexto(QStringLiteral("edtNomenclaturaMercosul"), QStringLiteral("NomenclaturaMercosul"),
+                                         QStringLiteral("Nomenclatura do Mercosul:"), 10);
+    edtNomenclaturaMercosul->setMaximumWidth(110);
+    btnProcuraNCM = new QPushButton(QStringLiteral("..."));
+    btnProcuraNCM->setObjectName(QStringLiteral("btnProcuraNCM"));
+    btnProcuraNCM->setToolTip(QStringLiteral("Procura da Nomenclatura do Mercosul"));
+    btnProcuraNCM->setMaximumWidth(30);
+    entradas_.push_back(btnProcuraNCM);
+    // The genus follows the NCM: shown, stored, never typed.
+    edtcodgenero = new QLineEdit;
+    edtcodgenero->setObjectName(QStringLiteral("edtcodgenero"));
+    edtcodgenero->setReadOnly(true);
+    edtcodgenero->setFocusPolicy(Qt::NoFocus);
+    edtcodgenero->setMaximumWidth(60);
+    edtcodgenero->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
+    ligacoes_.push_back({edtcodgenero, QStringLiteral("codgenero"), Ligacao::Inteiro,
+                         QStringLiteral("Código do Gênero  :"), {}, {}});
     // Shown from the NCM and genus rows, not from the product.
     auto info = [this](const QString& nome) {
         QLineEdit* e = campoLeitura(nome, QString());
         ligacoes_.pop_back();
         return e;
     };
-    QLineEdit* nome = info(QStringLiteral("NomeNCM"));
-    QLineEdit* cest = info(QStringLiteral("CEST"));
-    QLineEdit* genero = info(QStringLiteral("genero"));
-    for (QLineEdit* e : {ncm, nome, cest, gen, genero})
+    edtNomeNCM = info(QStringLiteral("NomeNCM"));
+    edtCEST = info(QStringLiteral("CEST"));
+    edtCEST->setMaximumWidth(110);
+    edtgenero = info(QStringLiteral("genero"));
+    auto* ncm = new QWidget(pg);
+    auto* h = new QHBoxLayout(ncm);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(edtNomenclaturaMercosul), static_cast<QWidget*>(btnProcuraNCM)}) {
+        w->setParent(ncm);
+        h->addWidget(w);
+    }
+    for (QLineEdit* e : {edtNomeNCM, edtCEST, edtcodgenero, edtgenero})
         e->setParent(pg);
     linha(g, 0, 0, QStringLiteral("Nomenclatura do Mercosul:"), ncm);
-    g->addWidget(nome, 0, 2);
-    linha(g, 1, 0, QStringLiteral("CEST:"), cest);
-    linha(g, 2, 0, QStringLiteral("Código do Gênero  :"), gen);
-    g->addWidget(genero, 2, 2);
+    g->addWidget(edtNomeNCM, 0, 2);
+    linha(g, 1, 0, QStringLiteral("CEST:"), edtCEST);
+    linha(g, 2, 0, QStringLiteral("Código do Gênero  :"), edtcodgenero);
+    g->addWidget(edtgenero, 2, 2);
     g->setColumnStretch(2, 1);
     g->setRowStretch(3, 1);
     return pg;
@@ -603,18 +802,35 @@ QWidget* TfrmCadastroProdutos::montarECF()
 {
     auto* pg = new QWidget;
     auto* g = new QGridLayout(pg);
-    const std::pair<const char*, const char*> campos[] = {{"TributECF", "Tributação ECF:"},
-                                                          {"TIPO_ITEM", "Identificação do Item:"},
-                                                          {"PesoVariavel", "Tipo de Peso:"},
-                                                          {"EnviaBalanca", "Enviar para Balança"}};
-    int i = 0;
-    for (const auto& [col, rot] : campos) {
-        QLineEdit* e = campoLeitura(QString::fromLatin1(col), QString::fromUtf8(rot));
-        e->setParent(pg);
-        linha(g, i++, 0, QString::fromUtf8(rot), e);
+    g->setVerticalSpacing(6);
+    cbTributECF = campoLista(QStringLiteral("cbTributECF"), QStringLiteral("TributECF"), QStringLiteral("Tributação ECF:"),
+                             catalogo::OpcoesTributECF());
+    cbTIPO_ITEM = campoLista(QStringLiteral("cbTIPO_ITEM"), QStringLiteral("TIPO_ITEM"),
+                             QStringLiteral("Identificação do Item:"), catalogo::OpcoesTipoItem());
+    cbPesoVariavel = campoLista(QStringLiteral("cbPesoVariavel"), QStringLiteral("PesoVariavel"),
+                                QStringLiteral("Tipo de Peso:"), catalogo::OpcoesPesoVariavel());
+    // The list "CST" is another way to pick the exit ICMS code of "Dados Fiscais".
+    cbCST = new QComboBox;
+    cbCST->setObjectName(QStringLiteral("cbCST"));
+    cbCST->addItem(QString(), QString());
+    for (const catalogo::Opcao& o : catalogo::ListaCst())
+        cbCST->addItem(o.caption, o.valor);
+    entradas_.push_back(cbCST);
+    cbEnviaBalanca = campoFlag(QStringLiteral("cbEnviaBalanca"), QStringLiteral("EnviaBalanca"),
+                               QStringLiteral("Enviar para Balança"));
+    int r = 0;
+    for (const auto& [w, rot] : {std::pair<QWidget*, const char*>{cbTributECF, "Tributação ECF:"},
+                                 {cbCST, "CST"},
+                                 {cbTIPO_ITEM, "Identificação do Item:"},
+                                 {cbPesoVariavel, "Tipo de Peso:"}}) {
+        w->setParent(pg);
+        w->setMinimumWidth(320);
+        linha(g, r++, 0, QString::fromUtf8(rot), w);
     }
+    cbEnviaBalanca->setParent(pg);
+    g->addWidget(cbEnviaBalanca, r++, 1);
     g->setColumnStretch(2, 1);
-    g->setRowStretch(i, 1);
+    g->setRowStretch(r, 1);
     return pg;
 }
 
@@ -657,9 +873,33 @@ QWidget* TfrmCadastroProdutos::montarEstoques()
         hp->addWidget(w, w == lblPerfil ? 1 : 0);
     }
     add(QStringLiteral("Tempo Produção:"), campoNumero(QStringLiteral("edtTempoProducao"), QStringLiteral("TempoProducao"), QStringLiteral("Tempo Produção:"), kMascaraValor));
-    add(QStringLiteral("Código da Grade:"), campoLeitura(QStringLiteral("codgrade"), QStringLiteral("Código da Grade:")));
+    edtCodGrade = campoInteiro(QStringLiteral("edtCodGrade"), QStringLiteral("codgrade"), QStringLiteral("Código da Grade:"));
+    edtCodGrade->setMaximumWidth(70);
+    lblGrade = rotuloDeValor(QStringLiteral("lblGrade"), pg);
+    auto* grade = new QWidget;
+    auto* hgr = new QHBoxLayout(grade);
+    hgr->setContentsMargins(0, 0, 0, 0);
+    edtCodGrade->setParent(grade);
+    lblGrade->setParent(grade);
+    hgr->addWidget(edtCodGrade);
+    hgr->addWidget(lblGrade, 1);
+    add(QStringLiteral("Código da Grade:"), grade);
     add(QStringLiteral("TamanhoPe"), campoTexto(QStringLiteral("edtTamanhoPe"), QStringLiteral("TamanhoPe"), QStringLiteral("TamanhoPe"), 10));
-    add(QStringLiteral("Und. Compra"), campoLeitura(QStringLiteral("UnCompra"), QStringLiteral("Und. Compra")));
+    edtUnCompra = campoEscolhido(QStringLiteral("UnCompra"), QStringLiteral("Und. Compra"), 60);
+    btnUnCompra = new QPushButton(QStringLiteral("..."));
+    btnUnCompra->setObjectName(QStringLiteral("btnUnCompra"));
+    btnUnCompra->setToolTip(QStringLiteral("Selecione a Unidade de Compra"));
+    btnUnCompra->setMaximumWidth(44);
+    entradas_.push_back(btnUnCompra);
+    auto* unCompra = new QWidget;
+    auto* huc = new QHBoxLayout(unCompra);
+    huc->setContentsMargins(0, 0, 0, 0);
+    edtUnCompra->setParent(unCompra);
+    btnUnCompra->setParent(unCompra);
+    huc->addWidget(edtUnCompra);
+    huc->addWidget(btnUnCompra);
+    huc->addStretch();
+    add(QStringLiteral("Und. Compra"), unCompra);
     add(QStringLiteral("Qt. Emb. Compra"), campoNumero(QStringLiteral("edtQtEmbCompra"), QStringLiteral("QtEmbCompra"), QStringLiteral("Qt. Emb. Compra"), kMascaraValor));
     add(QStringLiteral("Perca"), campoNumero(QStringLiteral("edtPerca"), QStringLiteral("Perca"), QStringLiteral("Perca"), kMascaraValor));
     add(QStringLiteral("Largura da Moldura"), campoNumero(QStringLiteral("edtLargura"), QStringLiteral("Largura"), QStringLiteral("Largura da Moldura"), kMascaraValor));
@@ -716,26 +956,72 @@ QWidget* TfrmCadastroProdutos::montarVeiculo()
 {
     auto* pg = new QWidget;
     auto* g = new QGridLayout(pg);
-    g->setVerticalSpacing(2);
-    const std::pair<const char*, const char*> campos[] = {
-        {"TWtpOp", "Tipo da operação"}, {"TWchassi", "Chassi do veículo"}, {"TWxCor", "Cor"},
-        {"TWpot", "Potência Motor (CV)"}, {"TWcilin", "Cilindradas"}, {"TWpesoL", "Peso Líquido (Tonelada)"},
-        {"TWpesoB", "Peso Bruto (Tonelada)"}, {"TWnSerie", "Serial (série)"}, {"TWtpComb", "Tipo de combustível"},
-        {"TWnMotor", "Número do Motor"}, {"TWCMT", "Capacidade Máxima de Tração"}, {"TWdist", "Distância entre eixos"},
-        {"TWanoMod", "Ano Modelo de Fabricação"}, {"TWanoFab", "Ano de Fabricação"}, {"TWtpPint", "Tipo de Pintura"},
-        {"TWtpVeic", "Tipo de Veículo"}, {"TWespVeic", "Espécie de Veículo"}, {"TWVIN", "Condição do Chassi"},
-        {"TWcondVeic", "Condição do Veículo"}, {"TWcMod", "Código Marca Modelo"}, {"TWlota", "Capacidade máxima de lotação"},
-        {"TWtpRest", "Restrição"}, {"TWrenavam", "RENAVAN"}, {"Situacao", "Situação:"}};
+    g->setVerticalSpacing(4);
+    const QString selecione = QStringLiteral("Selecione...");
+    auto lista = [&](QComboBox*& cb, const char* col, const char* rot, const QVector<catalogo::Opcao>& opcoes) {
+        cb = campoLista(QStringLiteral("cb") + QString::fromLatin1(col), QString::fromLatin1(col), QString::fromUtf8(rot),
+                        opcoes, selecione);
+        return static_cast<QWidget*>(cb);
+    };
+    auto texto = [&](const char* col, const char* rot, int maximo, const char* dica = nullptr) {
+        QLineEdit* e = campoTexto(QStringLiteral("edt") + QString::fromLatin1(col), QString::fromLatin1(col),
+                                  QString::fromUtf8(rot), maximo);
+        if (dica)
+            e->setToolTip(QString::fromUtf8(dica));
+        return e;
+    };
+    edtTWchassi = texto("TWchassi", "Chassi do veículo", 30);
+    edtTWnMotor = texto("TWnMotor", "Número do Motor", 30);
+    edtTWanoMod = texto("TWanoMod", "Ano Modelo de Fabricação", 4);
+    edtTWanoFab = texto("TWanoFab", "Ano de Fabricação", 4);
+    for (QLineEdit* e : {edtTWanoMod, edtTWanoFab})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), e));
+    const std::pair<QWidget*, const char*> campos[] = {
+        {lista(cbTWtpOp, "TWtpOp", "Tipo da operação", catalogo::VeiculoTipoOperacao()), "Tipo da operação"},
+        {edtTWchassi, "Chassi do veículo"},
+        {lista(cbTWCor, "TWcCor", "Cor", catalogo::VeiculoCores()), "Cor"},
+        {texto("TWpot", "Potência Motor (CV)", 10, "Potência máxima do motor em cavalo vapor (CV)"), "Potência Motor (CV)"},
+        {texto("TWcilin", "Cilindradas", 10, "Capacidade voluntária do motor expressa em centímetos cúbicos (CC)"), "Cilindradas"},
+        {texto("TWpesoL", "Peso Líquido (Tonelada)", 10), "Peso Líquido (Tonelada)"},
+        {texto("TWpesoB", "Peso Bruto (Tonelada)", 10), "Peso Bruto (Tonelada)"},
+        {texto("TWnSerie", "Serial (série)", 20), "Serial (série)"},
+        {lista(cbTWtpComb, "TWtpComb", "Tipo de combustível", catalogo::VeiculoCombustiveis()), "Tipo de combustível"},
+        {edtTWnMotor, "Número do Motor"},
+        {texto("TWCMT", "Capacidade Máxima de Tração", 10, "CMT - Quantidade máxima de tração expressa em toneladas."),
+         "Capacidade Máxima de Tração"},
+        {texto("TWdist", "Distância entre eixos", 10), "Distância entre eixos"},
+        {edtTWanoMod, "Ano Modelo de Fabricação"},
+        {edtTWanoFab, "Ano de Fabricação"},
+        {lista(cbTWtpPint, "TWtpPint", "Tipo de Pintura", catalogo::VeiculoPinturas()), "Tipo de Pintura"},
+        {lista(cbTWtpVeic, "TWtpVeic", "Tipo de Veículo", catalogo::VeiculoTipos()), "Tipo de Veículo"},
+        {lista(cbTWespVeic, "TWespVeic", "Espécie de Veículo", catalogo::VeiculoEspecies()), "Espécie de Veículo"},
+        {lista(cbTWVIN, "TWVIN", "Condição do Chassi", catalogo::VeiculoCondicoesChassi()), "Condição do Chassi"},
+        {lista(cbTWcondVeic, "TWcondVeic", "Condição do Veículo", catalogo::VeiculoCondicoes()), "Condição do Veículo"},
+        {texto("TWcMod", "Código Marca Modelo", 10), "Código Marca Modelo"},
+        {texto("TWlota", "Capacidade máxima de lotação", 5), "Capacidade máxima de lotação"},
+        {lista(cbTWtpRest, "TWtpRest", "Restrição", catalogo::VeiculoRestricoes()), "Restrição"},
+        {texto("TWrenavam", "RENAVAN", 20), "RENAVAN"},
+        {campoLeitura(QStringLiteral("Situacao"), QStringLiteral("Situação:")), "Situação:"}};
     int i = 0;
-    for (const auto& [col, rot] : campos) {
-        QLineEdit* e = campoLeitura(QString::fromLatin1(col), QString::fromUtf8(rot));
-        e->setParent(pg);
-        linha(g, i / 3, (i % 3) * 2, QString::fromUtf8(rot), e);
+    for (const auto& [w, rot] : campos) {
+        w->setParent(pg);
+        linha(g, i / 3, (i % 3) * 2, QString::fromUtf8(rot), w);
         ++i;
     }
+    cbTWCor->setObjectName(QStringLiteral("cbTWCor"));
+    // The colour's name and DENATRAN code follow the colour list.
+    for (const char* col : {"TWxCor", "TWcCorDENATRAN"}) {
+        QLineEdit* e = campoTexto(QStringLiteral("edt") + QString::fromLatin1(col), QString::fromLatin1(col),
+                                  QStringLiteral("Cor"), 40);
+        e->setParent(pg);
+        e->setVisible(false);
+    }
+    Button1 = new QPushButton(QStringLiteral("Valida os Campos"), pg);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    g->addWidget(Button1, (i + 2) / 3, 4, 1, 2, Qt::AlignRight);
     for (int col : {1, 3, 5})
         g->setColumnStretch(col, 1);
-    g->setRowStretch(9, 1);
+    g->setRowStretch((i + 2) / 3 + 1, 1);
     return pg;
 }
 
@@ -840,6 +1126,20 @@ void TfrmCadastroProdutos::ligarSinais()
     onExit(edtCodModelo, [this] { edtCodModeloExit(); });
     onExit(edtPerfilProd, [this] { edtPerfilProdExit(); });
     onExit(edtQtMinVenda, [this] { edtQtMinVendaExit(); });
+    onExit(edtCFOPVenda, [this] { edtCFOPVendaExit(); });
+    onExit(edtNomenclaturaMercosul, [this] { edtNomenclaturaMercosulExit(); });
+    onExit(edtCodGrade, [this] { edtCodGradeExit(); });
+    onExit(edtTWchassi, [this] { edtTWchassiExit(); });
+    onExit(edtTWnMotor, [this] { edtTWnMotorExit(); });
+    connect(edtCFOPVenda, &QLineEdit::textChanged, this, [this] { edtCFOPVendaChange(); });
+    connect(btnProcuraCFOP, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnProcuraCFOPClick);
+    connect(btnProcuraNCM, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnProcuraNCMClick);
+    connect(cbCST, &QComboBox::activated, this, [this] {
+        if (!cbCST->currentData().toString().isEmpty())
+            edtcst->setText(cbCST->currentData().toString());
+    });
+    connect(cbTWCor, &QComboBox::activated, this, [this] { cbTWCorChange(); });
+    connect(Button1, &QPushButton::clicked, this, &TfrmCadastroProdutos::Button1Click);
     connect(rdRevenda->grupo, &QButtonGroup::idClicked, this, [this] { rdRevendaClick(); });
     connect(cbVeiculo, &QCheckBox::clicked, this, &TfrmCadastroProdutos::cbVeiculoClick);
     connect(DBCheckBox5, &QCheckBox::clicked, this, &TfrmCadastroProdutos::DBCheckBox5Click);
@@ -905,9 +1205,7 @@ void TfrmCadastroProdutos::ligarSinais()
     connect(RetirarExclusao1, &QAction::triggered, this, &TfrmCadastroProdutos::RetirarExclusao1Click);
     btnImprimir->setEnabled(ctx.screens.has(QStringLiteral("TfrmRelProdutos")));
     connect(btnImprimir, &QPushButton::clicked, this, [this] { ctx.screens.open(QStringLiteral("TfrmRelProdutos"), ctx, this); });
-    AdvGlowButton6->setEnabled(ctx.screens.has(QStringLiteral("TfrmConsultaCadastro")));
-    connect(AdvGlowButton6, &QPushButton::clicked, this,
-            [this] { ctx.screens.open(QStringLiteral("TfrmConsultaCadastro"), ctx, this); });
+    connect(AdvGlowButton6, &QPushButton::clicked, this, &TfrmCadastroProdutos::AdvGlowButton6Click);
 
     // Sessions.
     connect(btnInserirSessao, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnInserirSessaoClick);
@@ -1049,7 +1347,8 @@ QString TfrmCadastroProdutos::estadoDoControle(const Ligacao& l) const
     if (auto* g = dynamic_cast<GrupoOpcoes*>(l.w))
         return g->valor();
     if (auto* cb = qobject_cast<QComboBox*>(l.w))
-        return l.tipo == Ligacao::ComboChave ? cb->currentData().toString() : cb->currentText();
+        return l.tipo == Ligacao::ComboChave || l.tipo == Ligacao::ComboValor ? cb->currentData().toString()
+                                                                              : cb->currentText();
     if (auto* lb = qobject_cast<QLabel*>(l.w))
         return lb->text();
     return {};
@@ -1099,6 +1398,21 @@ void TfrmCadastroProdutos::mostrarProduto()
             cb->setCurrentIndex(i >= 0 ? i : 0);
             break;
         }
+        case Ligacao::ComboValor: {
+            auto* cb = static_cast<QComboBox*>(l.w);
+            const QString t = v.toString().trimmed();
+            int i = t.isEmpty() ? 0 : cb->findData(t);
+            bool numero = false;
+            const int n = t.toInt(&numero);
+            // Positions stored without their leading zero ("3" for "03").
+            for (int k = 1; i < 0 && numero && k < cb->count(); ++k) {
+                bool ok = false;
+                if (cb->itemData(k).toString().toInt(&ok) == n && ok)
+                    i = k;
+            }
+            cb->setCurrentIndex(i >= 0 ? i : 0);
+            break;
+        }
         }
         l.mostrado = estadoDoControle(l);
     }
@@ -1108,6 +1422,8 @@ void TfrmCadastroProdutos::mostrarProduto()
     DBText2->setText(textoDe(produto_, QStringLiteral("codprod")));
     pnlSessoes->setVisible(rdRevenda->valor() == u"T");
     PageControl2->setTabVisible(DadosVeiculo, cbVeiculo->isChecked());
+    const int iCst = cbCST->findData(edtcst->text().trimmed());
+    cbCST->setCurrentIndex(iCst >= 0 ? iCst : 0);
     carregando = false;
 }
 
@@ -1167,6 +1483,9 @@ std::optional<Produto> TfrmCadastroProdutos::lerTela()
         case Ligacao::ComboChave:
             v = agora.isEmpty() ? QVariant() : QVariant(agora.toInt());
             break;
+        case Ligacao::ComboValor:
+            v = agora.isEmpty() ? QVariant() : QVariant(agora);
+            break;
         case Ligacao::Leitura:
             break;
         }
@@ -1190,9 +1509,10 @@ void TfrmCadastroProdutos::limparLookups()
     lblPerfil->clear();
     ncmEncontrado_ = false;
     modeloEncontrado_ = false;
-    for (const char* c : {"NomeNCM", "CEST", "genero"})
-        if (auto* e = findChild<QLineEdit*>(QStringLiteral("edt") + QString::fromLatin1(c)))
-            e->clear();
+    for (QLineEdit* e : {edtNomeNCM, edtCEST, edtgenero})
+        e->clear();
+    lblCFOPVenda->clear();
+    lblGrade->clear();
 }
 
 void TfrmCadastroProdutos::carregarLookups()
@@ -1215,7 +1535,11 @@ void TfrmCadastroProdutos::carregarLookups()
         }
     }
     const Row gen = store_.genero(textoDe(produto_, QStringLiteral("codgenero")).toInt());
-    findChild<QLineEdit*>(QStringLiteral("edtgenero"))->setText(gen.isEmpty() ? QString() : gen.text(u"genero"));
+    edtgenero->setText(gen.isEmpty() ? QString() : gen.text(u"genero"));
+    const Row cfop = store_.cfopVenda(textoDe(produto_, QStringLiteral("CFOPVenda")).toInt());
+    lblCFOPVenda->setText(cfop.isEmpty() ? QString() : cfop.text(u"descricao"));
+    const Row grade = store_.grade(textoDe(produto_, QStringLiteral("codgrade")).toInt());
+    lblGrade->setText(grade.isEmpty() ? QString() : grade.text(u"Grade"));
 }
 
 void TfrmCadastroProdutos::mostrarFoto()
@@ -1393,6 +1717,12 @@ bool TfrmCadastroProdutos::gravar(Produto& p)
         } else if (e.isDuplicateKey() && e.message().contains(QStringLiteral("referencia"), Qt::CaseInsensitive)) {
             ctx.prompter.warning(QStringLiteral("Já existe essa referência para outro produto."), kAtencao);
             btnSalvar->setEnabled(false);
+        } else if (e.isDuplicateKey() && e.message().contains(QStringLiteral("twchassi"), Qt::CaseInsensitive)) {
+            ctx.prompter.warning(QStringLiteral("Já existe esse Chassi para outro produto."), kAtencao);
+            btnSalvar->setEnabled(false);
+        } else if (e.isDuplicateKey() && e.message().contains(QStringLiteral("twnmotor"), Qt::CaseInsensitive)) {
+            ctx.prompter.warning(QStringLiteral("Já existe esse Número de Motor para outro produto."), kAtencao);
+            btnSalvar->setEnabled(false);
         } else {
             ctx.prompter.dbError(QStringLiteral("O produto não foi gravado."), e);
         }
@@ -1405,6 +1735,8 @@ bool TfrmCadastroProdutos::conferir(const Produto& p)
     if (!ncmEncontrado_ && ctx.prompter.ask(QStringLiteral("A Nomenclatura do Mercosul não foi informada. Deseja informar agora?"),
                                             kAtencao)) {
         MostrarPagina(DadosNCM);
+        edtNomenclaturaMercosul->setFocus();
+        edtNomenclaturaMercosulExit();
         return false;
     }
     if (textoDe(p, QStringLiteral("Veiculo")) == u"S") {
@@ -1435,6 +1767,10 @@ bool TfrmCadastroProdutos::conferir(const Produto& p)
     }
     // The exit checks may have been skipped (a click straight on "Salvar").
     if (!checarUnico(CampoUnico::Ean13, edtEan13, QStringLiteral("Já existe esse Código de Barras para outro produto."), true))
+        return false;
+    if (!checarUnico(CampoUnico::Chassi, edtTWchassi, QStringLiteral("Já existe esse Chassi para outro produto."), true)
+        || !checarUnico(CampoUnico::Motor, edtTWnMotor, QStringLiteral("Já existe esse Número de Motor para outro produto."),
+                        true))
         return false;
     const QString cnpj = ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString();
     return ctx.settings.firmHas(kFirmaSemChecarReferencia, cnpj)
@@ -1847,4 +2183,244 @@ bool TfrmCadastroProdutos::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return TfrmModelo::eventFilter(watched, e);
+}
+
+// ------------------------------------------------------------------ fiscal picks
+
+void TfrmCadastroProdutos::EscolheCstIcmsEntrada(const QString& cst)
+{
+    if (estado_ != Estado::Navegando)
+        edtcstEnt->setText(cst);
+}
+
+void TfrmCadastroProdutos::EscolheCstIcmsSaida(const QString& cst)
+{
+    if (estado_ == Estado::Navegando)
+        return;
+    edtcst->setText(cst);
+    const int i = cbCST->findData(cst);
+    cbCST->setCurrentIndex(i >= 0 ? i : 0);
+    const catalogo::EfeitoCstIcms e =
+        catalogo::EfeitoCstIcmsSaida(cst, rdRevenda->valor() == u"N", cbProducaoPropria->isChecked());
+    if (e.tributEcf) {
+        const int t = cbTributECF->findData(*e.tributEcf);
+        cbTributECF->setCurrentIndex(t >= 0 ? t : 0);
+    }
+    if (e.cfopVenda) {
+        edtCFOPVenda->setText(*e.cfopVenda);
+        edtCFOPVendaExit();
+    }
+}
+
+void TfrmCadastroProdutos::EscolheCstIpiEntrada(const QString& cst)
+{
+    if (estado_ != Estado::Navegando)
+        edtCSTIPIEnt->setText(cst);
+}
+
+void TfrmCadastroProdutos::EscolheCstIpiSaida(const QString& cst)
+{
+    if (estado_ != Estado::Navegando)
+        edtCSTIPISai->setText(cst);
+}
+
+void TfrmCadastroProdutos::EscolheCstPisCofinsEntrada(const QString& cst)
+{
+    if (estado_ == Estado::Navegando)
+        return;
+    edtCSTPisEnt->setText(cst);  // PIS and COFINS always go together
+    edtCSTCofinsEnt->setText(cst);
+}
+
+void TfrmCadastroProdutos::EscolheCstPisCofinsSaida(const QString& cst)
+{
+    if (estado_ == Estado::Navegando)
+        return;
+    edtCSTPisSai->setText(cst);
+    edtCSTCofinsSai->setText(cst);
+    const catalogo::EfeitoPisCofins efeito = catalogo::EfeitoCstPisCofinsSaida(cst);
+    if (efeito == catalogo::EfeitoPisCofins::Manter)
+        return;
+    Decimal pis, cofins;
+    if (efeito == catalogo::EfeitoPisCofins::DosParametros) {
+        // The rates may have changed since the screen opened.
+        Row par;
+        try {
+            par = store_.parametros(ctx.sessao.codempresa.toInt());
+        } catch (const DbError& e) {
+            ctx.prompter.dbError(QStringLiteral("Os percentuais de PIS e Cofins não puderam ser lidos."), e);
+            return;
+        }
+        pis = par.decimal(u"PercPis");
+        cofins = par.decimal(u"PercCofins");
+    }
+    edtPercPis->setText(FormatFloat(kMascaraValor, pis));
+    edtPercCofins->setText(FormatFloat(kMascaraValor, cofins));
+}
+
+void TfrmCadastroProdutos::EscolheUnidadeVenda(const QString& und)
+{
+    if (estado_ != Estado::Navegando)
+        DBText24->setText(und);
+}
+
+void TfrmCadastroProdutos::EscolheUnidadeCompra(const QString& und)
+{
+    if (estado_ != Estado::Navegando)
+        edtUnCompra->setText(und);
+}
+
+void TfrmCadastroProdutos::edtCFOPVendaChange()
+{
+    if (carregando || edtCFOPEntrada->text().size() == 4)
+        return;
+    if (const auto entrada = catalogo::CfopEntradaDaVenda(edtCFOPVenda->text()))
+        edtCFOPEntrada->setText(*entrada);
+}
+
+void TfrmCadastroProdutos::edtCFOPVendaExit()
+{
+    if (estado_ == Estado::Navegando)
+        return;  // a field losing the focus as the screen goes back to browsing
+    if (edtCFOPVenda->text().trimmed().isEmpty())
+        edtCFOPVenda->setText(QStringLiteral("0"));
+    Row r;
+    try {
+        r = store_.cfopVenda(edtCFOPVenda->text().toInt());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O CFOP não pôde ser lido."), e);
+        return;
+    }
+    lblCFOPVenda->setText(r.isEmpty() ? QString() : r.text(u"descricao"));
+    if (r.isEmpty()
+        && ctx.prompter.ask(QStringLiteral("Este CFOP não foi encontrado em nossos registros. Deseja pesquisá-lo em uma lista?"),
+                            kAtencao))
+        btnProcuraCFOPClick();
+}
+
+void TfrmCadastroProdutos::btnProcuraCFOPClick()
+{
+    TfrmProcuraCFOP2 dlg(ctx, [this](int cfop) {
+        edtCFOPVenda->setText(QString::number(cfop));
+        edtCFOPVendaExit();
+    }, this);
+    ctx.screens.exec(dlg);
+}
+
+void TfrmCadastroProdutos::mostrarGenero()
+{
+    Row g;
+    try {
+        g = store_.genero(edtcodgenero->text().toInt());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O gênero do item não pôde ser lido."), e);
+        return;
+    }
+    edtgenero->setText(g.isEmpty() ? QString() : g.text(u"genero"));
+}
+
+void TfrmCadastroProdutos::edtNomenclaturaMercosulExit()
+{
+    if (estado_ == Estado::Navegando)
+        return;  // a field losing the focus as the screen goes back to browsing
+    const QString codigo = edtNomenclaturaMercosul->text().trimmed();
+    if (codigo.isEmpty())
+        edtNomenclaturaMercosul->setText(QStringLiteral("0"));
+    Row n;
+    try {
+        n = store_.ncm(edtNomenclaturaMercosul->text().trimmed());
+        // Typed the way it is printed (7117.19.00): the table keeps the digits.
+        const QString digitos = SoNumeros(edtNomenclaturaMercosul->text());
+        if (n.isEmpty() && digitos != edtNomenclaturaMercosul->text().trimmed() && !digitos.isEmpty()) {
+            n = store_.ncm(digitos);
+            if (!n.isEmpty())
+                edtNomenclaturaMercosul->setText(digitos);
+        }
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("A Nomenclatura do Mercosul não pôde ser lida."), e);
+        return;
+    }
+    ncmEncontrado_ = !n.isEmpty();
+    edtNomeNCM->setText(n.isEmpty() ? QString() : n.text(u"NomeNCM"));
+    edtCEST->setText(n.isEmpty() ? QString() : n.text(u"CEST"));
+    if (n.isEmpty()) {
+        btnProcuraNCMClick();  // the genus stays as it was
+        return;
+    }
+    edtcodgenero->setText(catalogo::GeneroDoNcm(n.text(u"CodNCM")));
+    mostrarGenero();
+}
+
+void TfrmCadastroProdutos::btnProcuraNCMClick()
+{
+    TfrmProcNomenclatura dlg(ctx, [this](const QString& codigo) {
+        edtNomenclaturaMercosul->setText(codigo);
+        edtNomenclaturaMercosulExit();
+    }, this);
+    ctx.screens.exec(dlg);
+}
+
+void TfrmCadastroProdutos::edtCodGradeExit()
+{
+    if (estado_ == Estado::Navegando)
+        return;  // a field losing the focus as the screen goes back to browsing
+    if (edtCodGrade->text().trimmed().isEmpty())
+        edtCodGrade->setText(QStringLiteral("0"));
+    Row g;
+    try {
+        g = store_.grade(edtCodGrade->text().toInt());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("A grade não pôde ser lida."), e);
+        return;
+    }
+    lblGrade->setText(g.isEmpty() ? QString() : g.text(u"Grade"));
+    if (!g.isEmpty()) {
+        edtCodGrade->setText(g.text(u"codgrade"));
+        return;
+    }
+    TfrmBuscaGrade dlg(ctx, [this](int codigo) {
+        edtCodGrade->setText(QString::number(codigo));
+        edtCodGradeExit();
+    }, this);
+    ctx.screens.exec(dlg);
+}
+
+void TfrmCadastroProdutos::edtTWchassiExit()
+{
+    if (estado_ == Estado::Navegando)
+        return;  // a field losing the focus as the screen goes back to browsing
+    checarUnico(CampoUnico::Chassi, edtTWchassi, QStringLiteral("Já existe esse Chassi para outro produto."), true);
+}
+
+void TfrmCadastroProdutos::edtTWnMotorExit()
+{
+    if (estado_ == Estado::Navegando)
+        return;  // a field losing the focus as the screen goes back to browsing
+    checarUnico(CampoUnico::Motor, edtTWnMotor, QStringLiteral("Já existe esse Número de Motor para outro produto."), true);
+}
+
+void TfrmCadastroProdutos::cbTWCorChange()
+{
+    // One pick fills the colour's name and both of its codes.
+    const QString codigo = cbTWCor->currentData().toString();
+    findChild<QLineEdit*>(QStringLiteral("edtTWxCor"))->setText(codigo.isEmpty() ? QString() : cbTWCor->currentText());
+    findChild<QLineEdit*>(QStringLiteral("edtTWcCorDENATRAN"))->setText(codigo);
+}
+
+void TfrmCadastroProdutos::Button1Click()
+{
+    const std::optional<Produto> p = lerTela();
+    if (!p)
+        return;
+    if (const auto erro = catalogo::ValidarVeiculo(*p)) {
+        ctx.prompter.warning(*erro, kAtencao);
+        MostrarPagina(DadosVeiculo);
+    }
+}
+
+void TfrmCadastroProdutos::AdvGlowButton6Click()
+{
+    TfrmConsultaCadastro dlg(ctx, this);
+    ctx.screens.exec(dlg);
+    AtualizaLista();
 }

@@ -22,6 +22,7 @@ class QTimer;
 class QGroupBox;
 class QGridLayout;
 class QAction;
+class QMenu;
 
 class TfrmCadastroProdutos : public TfrmModelo {
     Q_OBJECT
@@ -59,8 +60,36 @@ public:
         *cbForaDeLinha, *cbAcessorio, *cbProducaoPropria, *cbSeparacao, *cbInseticida, *DBCheckBox5, *cbOuro;
     QGroupBox* GroupBox1;
 
+    // --- page "Dados Fiscais <F2>"
+    // CST codes as picked (shown, not typed) and the buttons whose menus pick them.
+    QLineEdit *edtcstEnt, *edtcst, *edtCSTIPIEnt, *edtCSTIPISai, *edtCSTPisEnt, *edtCSTCofinsEnt, *edtCSTPisSai,
+        *edtCSTCofinsSai;
+    QPushButton *btnIcmsEnt, *btnIcmsSai, *btnIpiEnt, *btnIpiSai, *btnPisEnt, *btnCofinsEnt, *btnPisSai,
+        *btnCofinsSai;
+    QLineEdit *edtCFOPVenda, *edtCFOPEntrada, *edtNatReceita, *edtGrupoFortes;
+    QPushButton* btnProcuraCFOP;
+    QLabel* lblCFOPVenda;  // description of the sale CFOP
+    QComboBox *cbModBCST, *cbTipoRecolhimento, *cbTipoTributacao, *cbTipoSubstituicao, *cbUndMedCENFOP,
+        *cbUndMedDIEF;
+    // --- page "Dados NCM <F3>"
+    QLineEdit *edtNomenclaturaMercosul, *edtcodgenero, *edtNomeNCM, *edtCEST, *edtgenero;
+    QPushButton* btnProcuraNCM;
+    // --- page "Dados para ECF <F4>"
+    QComboBox *cbTributECF, *cbTIPO_ITEM, *cbPesoVariavel, *cbCST;
+    QCheckBox* cbEnviaBalanca;
+    // --- unit menus: "Und. de Venda:" (btnUnd) and "Und. Compra"
+    QMenu *mnuUnidadeVenda, *mnuUnidadeCompra;
+    QPushButton* btnUnCompra;
+    QLineEdit* edtUnCompra;
+    // --- page "Dados do Veículo <F8>"
+    QComboBox *cbTWtpOp, *cbTWCor, *cbTWtpComb, *cbTWtpPint, *cbTWtpVeic, *cbTWespVeic, *cbTWVIN, *cbTWcondVeic,
+        *cbTWtpRest;
+    QLineEdit *edtTWchassi, *edtTWnMotor, *edtTWanoMod, *edtTWanoFab;
+    QPushButton* Button1;  // "Valida os Campos"
+
     // --- page "Detalhes de Estoques <F5>"
-    QLineEdit *edtPerfilProd, *edtQtMinVenda, *edtDtVencimento;
+    QLineEdit *edtPerfilProd, *edtQtMinVenda, *edtDtVencimento, *edtCodGrade;
+    QLabel* lblGrade;
     QLabel* lblPerfil;
     QPushButton* btnProcuraPerfil;
     GrupoOpcoes* rgBrinde;
@@ -108,6 +137,26 @@ public:
     void btnSalvarSessaoClick();
     void btnExcluirSessaoClick();
     void MostrarPagina(Pagina p);
+    // Fiscal picks: what each menu entry runs with its code.
+    void EscolheCstIcmsEntrada(const QString& cst);
+    void EscolheCstIcmsSaida(const QString& cst);
+    void EscolheCstIpiEntrada(const QString& cst);
+    void EscolheCstIpiSaida(const QString& cst);
+    void EscolheCstPisCofinsEntrada(const QString& cst);
+    void EscolheCstPisCofinsSaida(const QString& cst);
+    void EscolheUnidadeVenda(const QString& und);
+    void EscolheUnidadeCompra(const QString& und);
+    void edtCFOPVendaChange();
+    void edtCFOPVendaExit();
+    void btnProcuraCFOPClick();
+    void edtNomenclaturaMercosulExit();
+    void btnProcuraNCMClick();
+    void edtCodGradeExit();
+    void edtTWchassiExit();
+    void edtTWnMotorExit();
+    void cbTWCorChange();
+    void Button1Click();
+    void AdvGlowButton6Click();
     void FormKeyDown(int key);
 
     Estado estado() const { return estado_; }
@@ -120,7 +169,7 @@ protected:
 private:
     // A control that shows and edits one column of the product.
     struct Ligacao {
-        enum Tipo { Texto, Numero, Inteiro, Data, Flag, TrueFalse, Opcoes, ComboTexto, ComboChave, Leitura };
+        enum Tipo { Texto, Numero, Inteiro, Data, Flag, TrueFalse, Opcoes, ComboTexto, ComboChave, ComboValor, Leitura };
         QWidget* w;
         QString coluna;
         Tipo tipo;
@@ -148,6 +197,14 @@ private:
     QLineEdit* campoInteiro(const QString& nome, const QString& coluna, const QString& rotulo);
     QLineEdit* campoLeitura(const QString& coluna, const QString& rotulo);
     QCheckBox* campoFlag(const QString& nome, const QString& coluna, const QString& caption);
+    // A list that stores the value of its entry; the first entry, `vazio`, stores nothing.
+    QComboBox* campoLista(const QString& nome, const QString& coluna, const QString& rotulo,
+                          const QVector<catalogo::Opcao>& opcoes, const QString& vazio = QString());
+    // A code picked from a menu: shown, kept with the product, never typed.
+    QLineEdit* campoEscolhido(const QString& coluna, const QString& rotulo, int largura);
+    QMenu* menuDeCodigos(const QVector<catalogo::Opcao>& opcoes, std::function<void(const QString&)> escolha,
+                         bool comNome = true);
+    void mostrarGenero();
     void ligar(QWidget* w, const QString& coluna, Ligacao::Tipo tipo, const QString& rotulo = {});
     static void linha(QGridLayout* g, int row, int col, const QString& rotulo, QWidget* w, int span = 1);
 

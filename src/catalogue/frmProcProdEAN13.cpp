@@ -1,5 +1,7 @@
 #include "frmProcProdEAN13.h"
 
+#include "Grade.h"
+
 #include "Formato.h"
 
 #include <QCheckBox>
@@ -45,21 +47,7 @@ TfrmProcProdEAN13::TfrmProcProdEAN13(AppContext& context, CodigoBarrasEscolhido&
     model_ = new QStandardItemModel(0, 6, this);
     model_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Cód. Barras"), QStringLiteral("Referencia"),
                                        QStringLiteral("Descrição"), QStringLiteral("Estoque"), QStringLiteral("Preço")});
-    DBGrid1 = new QTableView(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->setAlternatingRowColors(false);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    const int larguras[] = {60, 115, 80, 0, 70, 80};
-    for (int c = 0; c < 6; ++c)
-        if (larguras[c])
-            DBGrid1->setColumnWidth(c, larguras[c]);
+    DBGrid1 = CriaGrade(Panel2, model_, QStringLiteral("DBGrid1"), {60, 115, 80, 0, 70, 80}, 3);
     Panel2Layout->addWidget(DBGrid1, 1);
     resize(820, 500);
 

@@ -84,3 +84,43 @@ TEST(Catalogo, NovoProdutoDefaults)
     EXPECT_EQ(p.value("UndMedDIEF").toString(), "08");
     EXPECT_EQ(p.value("QtEmbCompra").toInt(), 1);
 }
+
+TEST(Catalogo, PickMenusStoreTheCodeInBracketsAndListsTheirPositions)
+{
+    using namespace catalogo;
+    for (const auto* menu : {&CstIcms(), &CstIpiEntrada(), &CstIpiSaida(), &CstPisCofins(), &ListaCst()})
+        for (const Opcao& o : *menu) {
+            EXPECT_EQ(o.valor.size(), 2) << o.caption.toStdString();
+            EXPECT_TRUE(o.caption.startsWith(u'(' + o.valor + u')')) << o.caption.toStdString();
+        }
+    EXPECT_EQ(CstPisCofins().size(), 33);
+    EXPECT_EQ(CstPisCofins().back().valor, "99");
+    EXPECT_EQ(CstIcms().size(), 11);
+    EXPECT_EQ(Unidades().size(), 31);
+    const std::tuple<const QVector<Opcao>*, const char*, const char*> casos[] = {
+        {&OpcoesUndMedCENFOP(), "Unidade", "29"}, {&OpcoesUndMedCENFOP(), "Arroba", "01"},
+        {&OpcoesUndMedDIEF(), "Unidade", "08"},   {&OpcoesModBCST(), "Pauta", "5"},
+        {&OpcoesTipoRecolhimento(), "Não há", "0"}, {&OpcoesTipoTributacao(), "Outras", "3"},
+        {&VeiculoCores(), "FANTASIA", "16"},      {&VeiculoCores(), "AMARELA", "01"},
+        {&VeiculoCombustiveis(), "DIESEL", "03"}, {&VeiculoCombustiveis(), "GASOLINA/ELETRICO", "18"},
+        {&VeiculoTipos(), "MOTOR-CASA", "26"},    {&VeiculoTipoOperacao(), "Outros", "0"},
+        {&VeiculoRestricoes(), "OUTRAS", "9"},    {&Unidades(), "PEÇA", "PÇ"},
+        {&Unidades(), "QUILOWATT HORA", "W"}};
+    for (const auto& [lista, caption, valor] : casos) {
+        QString achado;
+        for (const Opcao& o : *lista)
+            if (o.caption == QString::fromUtf8(caption))
+                achado = o.valor;
+        EXPECT_EQ(achado, QString::fromUtf8(valor)) << caption;
+    }
+}
+
+TEST(Catalogo, EntryCfopFollowsAnOutputSaleCfop)
+{
+    const std::pair<const char*, std::optional<QString>> casos[] = {
+        {"5102", "1102"}, {"6108", "2108"}, {"5405", "1405"}, {"", std::nullopt}, {"54", std::nullopt},
+        {"4000", std::nullopt}, {"51a2", std::nullopt}};
+    for (const auto& [venda, entrada] : casos)
+        EXPECT_EQ(catalogo::CfopEntradaDaVenda(QString::fromLatin1(venda)), entrada) << venda;
+    EXPECT_EQ(catalogo::GeneroDoNcm(" 71171900"), "71");
+}
