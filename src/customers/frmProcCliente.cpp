@@ -1,5 +1,7 @@
 #include "frmProcCliente.h"
 
+#include "Grade.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,21 +52,7 @@ TfrmProcCliente::TfrmProcCliente(AppContext& context, ClienteEscolhido& destino,
     model_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Fantasia"),
                                        QStringLiteral("Endereço"), QStringLiteral("Cidade"), QStringLiteral("UF"),
                                        QStringLiteral("CNPJ"), QStringLiteral("CPF")});
-    DBGrid1 = new QTableView(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->setAlternatingRowColors(false);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    const int larguras[] = {60, 0, 150, 170, 130, 35, 130, 110};
-    for (int c = 0; c < 8; ++c)
-        if (larguras[c])
-            DBGrid1->setColumnWidth(c, larguras[c]);
+    DBGrid1 = CriaGrade(Panel2, model_, QStringLiteral("DBGrid1"), {60, 0, 150, 170, 130, 35, 130, 110}, 1);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
     Panel2Layout->addWidget(DBGrid1, 1);
     resize(1100, 520);

@@ -202,8 +202,9 @@ TEST_F(LoginUmaEmpresa, BirthdayWindowOnTheEmployeesBirthday)
         entrar(dlg, QString::fromUtf8(c.login), QString::fromUtf8(c.senha));
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_TRUE(s.screens.allStepsUsed());
-        if (c.nome)
+        if (c.nome) {
             EXPECT_EQ(visto, QString::fromUtf8(c.nome));
+        }
     }
 }
 

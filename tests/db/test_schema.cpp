@@ -43,7 +43,7 @@ TEST_F(Schema, LoadingSchemaAndDemoAgainIsSafe)
 {
     const int tables = db().scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = DATABASE()").toInt();
     const int products = db().scalar(u"SELECT count(*) FROM cadprod").toInt();
-    for (const QString dir : {QStringLiteral("/schema"), QStringLiteral("/demo")}) {
+    for (const QString& dir : {QStringLiteral("/schema"), QStringLiteral("/demo")}) {
         QDir d(TestDb::sqlDir() + dir);
         for (const QString& file : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             ASSERT_NO_THROW(testDb().loadFile(d.filePath(file))) << file.toStdString();

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 void Prompter::dbError(const QString& whatFailed, const DbError& e)
 {
@@ -42,8 +43,8 @@ void MessageBoxPrompter::error(const QString& text, const QString& caption, cons
 bool MessageBoxPrompter::ask(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parentWidget());
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The read-only grid of whole rows that every list and search of the
+// program shows.
+
+#include <QTableView>
+#include <initializer_list>
+
+class QAbstractItemModel;
+
+// Widths of 0 are left to the style; the stretched column takes the rest.
+QTableView* CriaGrade(QWidget* parent, QAbstractItemModel* model, const QString& objectName,
+                      std::initializer_list<int> larguras, int colunaEsticada = -1);
