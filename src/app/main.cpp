@@ -1,14 +1,13 @@
 // Tressolas: the program. Everything shared for the whole run is created here
 // once: settings, the connection, the message boxes and the screens.
 #include "AppContext.h"
+#include "Aplicativo.h"
 #include "frmPrincipal.h"
 #include "registry.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Aplicativo app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NV TRESSOLAS"));
 
     Settings settings = Settings::locate(QCoreApplication::applicationDirPath());
@@ -17,6 +16,9 @@ int main(int argc, char** argv)
     Screens screens;
     registerScreens(screens);
     AppContext ctx{db, settings, prompter, screens, {}, {}, {}, {}};
+    app.falha = [&prompter](const QString& texto, const QString& detalhe) {
+        prompter.error(texto, QStringLiteral("Atenção"), detalhe);
+    };
 
     TfrmPrincipal frmPrincipal(ctx);
     if (!frmPrincipal.FormCreate())

@@ -961,6 +961,9 @@ void TfrmVendaDeProdutos::CarregaCliente()
         mostraContas();
         mostraSaldo(Decimal());
         verificaRupturas();
+        // The next keystroke of an order is a product code.
+        edtCodProd->setFocus();
+        edtCodProd->selectAll();
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível carregar o cliente."), e);
     }
@@ -1173,7 +1176,9 @@ bool TfrmVendaDeProdutos::edtQtKeyPress(QChar typed)
     QString resto = edtQt->text();
     if (edtQt->hasSelectedText())
         resto.remove(edtQt->selectionStart(), edtQt->selectedText().size());
-    const FiltroTecla f = produto_.text(u"TipoFracionamento") == u"INTEIRO" ? FiltrarInteiro(typed) : FiltrarDecimal(typed, resto);
+    // Before a product is found the quantity is read as a decimal.
+    const bool inteiro = produto_.has(u"TipoFracionamento") && produto_.text(u"TipoFracionamento") == u"INTEIRO";
+    const FiltroTecla f = inteiro ? FiltrarInteiro(typed) : FiltrarDecimal(typed, resto);
     if (f.ch.isNull()) {
         if (f.beep)
             ctx.prompter.beep();

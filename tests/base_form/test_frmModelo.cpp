@@ -1,3 +1,4 @@
+#include "Aplicativo.h"
 #include "frmModelo.h"
 #include "TestApp.h"
 #include "TestDb.h"
@@ -183,4 +184,26 @@ TEST_F(BaseScreen, SupportToolRunsOnlyTheConfiguredProgram)
         GTEST_SKIP() << "no network interface besides loopback";
     EXPECT_TRUE(app.prompter().saidContaining("Versão baixada com sucesso."));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+}
+
+TEST(Aplicativo, AFailureEscapingAHandlerIsReportedAndTheProgramGoesOn)
+{
+    auto* app = static_cast<Aplicativo*>(qApp);
+    const auto anterior = app->falha;
+    QStringList relatos;
+    app->falha = [&](const QString& texto, const QString& detalhe) { relatos << texto << detalhe; };
+    QPushButton botao;
+    QObject::connect(&botao, &QPushButton::clicked, [] {
+        throw DbError(1146, "Table 'x' doesn't exist", "select * from x", "teste");
+    });
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    QPushButton outro;
+    QObject::connect(&outro, &QPushButton::clicked, [] { throw std::runtime_error("quebrou"); });
+    QTest::mouseClick(&outro, Qt::LeftButton);
+    app->falha = anterior;
+    ASSERT_EQ(relatos.size(), 4);
+    EXPECT_EQ(relatos[0], "Ocorreu um erro no banco de dados e a operação não foi concluída.");
+    EXPECT_TRUE(relatos[1].contains("Table 'x' doesn't exist"));
+    EXPECT_EQ(relatos[2], "Ocorreu um erro interno e a operação não foi concluída.");
+    EXPECT_EQ(relatos[3], "quebrou");
 }
