@@ -16,12 +16,24 @@ void Prompter::dbError(const QString& whatFailed, const DbError& e)
 namespace {
 QWidget* parentWidget() { return QApplication::activeWindow(); }
 
+// Gives the keyboard back to the window under a closed box: without a window
+// manager that does it, the next keys would go nowhere.
+void reactivate(QWidget* w)
+{
+    if (w) {
+        w->activateWindow();
+        w->raise();
+    }
+}
+
 void show(QMessageBox::Icon icon, const QString& text, const QString& caption, const QString& detail = {})
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parentWidget());
+    QWidget* parent = parentWidget();
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
+    reactivate(parent);
 }
 }  // namespace
 
@@ -42,17 +54,22 @@ void MessageBoxPrompter::error(const QString& text, const QString& caption, cons
 
 bool MessageBoxPrompter::ask(const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parentWidget());
+    QWidget* parent = parentWidget();
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    reactivate(parent);
+    return yes;
 }
 
 std::optional<QString> MessageBoxPrompter::input(const QString& title, const QString& prompt, const QString& initial)
 {
     bool ok = false;
-    const QString r = QInputDialog::getText(parentWidget(), title, prompt, QLineEdit::Normal, initial, &ok);
+    QWidget* parent = parentWidget();
+    const QString r = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    reactivate(parent);
     if (!ok)
         return std::nullopt;
     return r;
