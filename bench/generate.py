@@ -26,9 +26,10 @@ The connection is the one scripts/db uses: host 127.0.0.1, user root, port
 TRESSOLAS_DB_PORT (default 3407), password TRESSOLAS_DB_PASSWORD (default
 "tressolas").
 
-A finished database records its scale, seed and day in the table bench_meta;
-running again with the same scale and seed does nothing (the day only shifts
-the dates; give --today to insist on one), unless --force. An existing
+A finished database records its scale, seed, day and a digest of the schema
+files in the table bench_meta; running again with the same scale, seed and
+schema does nothing (the day only shifts the dates; give --today to insist on
+one), unless --force. A schema change (an index added) makes it again. An existing
 database without that table is never dropped unless --force is given.
 
 Only the Python standard library is used.
@@ -36,6 +37,7 @@ Only the Python standard library is used.
 
 import argparse
 import datetime as dt
+import hashlib
 import os
 import random
 import re
@@ -99,10 +101,12 @@ class Server:
 
     def secondary_indexes(self, database, table):
         """The table's secondary indexes as ALTER TABLE clauses: (drop, add)."""
+        # Full-text indexes stay: rebuilt as plain keys they would lose their
+        # kind, and the load keeps them up to date well enough.
         rows = self.sql("SELECT index_name, non_unique, column_name, IFNULL(sub_part, '') "
                         "FROM information_schema.statistics "
                         f"WHERE table_schema='{database}' AND table_name='{table}' AND index_name<>'PRIMARY' "
-                        "ORDER BY index_name, seq_in_index")
+                        "AND index_type<>'FULLTEXT' ORDER BY index_name, seq_in_index")
         indexes = {}
         for line in rows.splitlines():
             name, non_unique, column, part = line.split("\t")
@@ -1001,6 +1005,15 @@ def check(server, database):
     print(f"generate: {database} consistente.")
 
 
+def schema_fingerprint():
+    """The schema files' digest: a database made with other tables or indexes
+    is made again, so that its timings are those of the current schema."""
+    h = hashlib.sha256()
+    for f in sorted((SQL_DIR / "schema").glob("*.sql")):
+        h.update(f.name.encode() + b"\0" + f.read_bytes())
+    return h.hexdigest()[:16]
+
+
 def main():
     ap = argparse.ArgumentParser(description="Gera um banco de dados de benchmark do Tressolas.")
     ap.add_argument("--scale", choices=sorted(SCALES), default="tiny")
@@ -1024,7 +1037,7 @@ def main():
     started = time.monotonic()
 
     wanted = {"scale": args.scale, "seed": str(args.seed), "today": args.today.isoformat(),
-              "version": GENERATOR_VERSION, "status": "complete"}
+              "version": GENERATOR_VERSION, "schema": schema_fingerprint(), "status": "complete"}
     exists = server.sql(f"SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name='{database}'").strip() == "1"
     if exists:
         has_meta = server.sql("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='"

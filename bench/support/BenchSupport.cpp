@@ -120,4 +120,16 @@ QString contains(const QString& typed)
     return u'%' + escapeLike(typed) + u'%';
 }
 
+QString sampleValue(const QString& table, const QString& column, int offset)
+{
+    // The offset wraps around the values there are, so that every scale has one.
+    const QString where = QStringLiteral("from `%1` where `%2` is not null and `%2` <> ''").arg(table, column);
+    const qint64 n = db().scalar(QStringLiteral("select count(*) ") + where).toLongLong();
+    const QString sql = QStringLiteral("select `%1` %2 order by 1 limit 1 offset %3").arg(column, where).arg(n > 0 ? offset % n : 0);
+    const QVariant v = db().scalar(sql);
+    if (!v.isValid())
+        throw DbError(-1, QStringLiteral("%1.%2 não tem valores").arg(table, column), sql, QStringLiteral("bench::sampleValue"));
+    return v.toString();
+}
+
 }  // namespace bench

@@ -94,4 +94,36 @@ void runCounted(benchmark::State& state, F&& body)
     }
 }
 
+// For benchmarks that undo their writes between iterations: the statements
+// of the timed part only. Wrap the measured call in measure(); pause the
+// timer around the undo.
+class TimedStatements {
+public:
+    explicit TimedStatements(Db& db) : db_(db) {}
+    template <class F>
+    decltype(auto) measure(F&& fn)
+    {
+        const quint64 before = db_.statementCount();
+        struct Add {
+            TimedStatements& t;
+            quint64 before;
+            ~Add() { t.sent_ += t.db_.statementCount() - before; }
+        } add{*this, before};
+        return fn();
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["stmts"] = benchmark::Counter(double(sent_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    Db& db_;
+    quint64 sent_ = 0;
+};
+
+// A value of some row in the middle of a table (read once, before timing),
+// so that a search by it finds rows. Table and column come from the caller's
+// code, never from data.
+QString sampleValue(const QString& table, const QString& column, int offset = 37);
+
 }  // namespace bench

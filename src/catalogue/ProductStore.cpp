@@ -148,8 +148,19 @@ QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
         w += QStringLiteral(" and p.codsecao = ?");
         params.push_back(*f.secao);
     } else if (f.departamento) {
-        w += QStringLiteral(" and p.codsecao in (select codsecao from cadsecao where coddepto = ?)");
-        params.push_back(*f.departamento);
+        // The department's few sections are read first: "in (subquery)" made
+        // the server sort the whole department on a large catalogue.
+        const Rows secoes = db_.query(kSecoesDoDepto, {*f.departamento});
+        if (secoes.empty()) {
+            w += QStringLiteral(" and 1 = 0");
+        } else {
+            QStringList marcas;
+            for (const Row& r : secoes) {
+                marcas << QStringLiteral("?");
+                params.push_back(r.integer(u"codsecao"));
+            }
+            w += QStringLiteral(" and p.codsecao in (") + marcas.join(u',') + u')';
+        }
     }
     if (f.estoqueNegativo)
         w += QStringLiteral(" and p.qtestoque < 0");

@@ -140,15 +140,15 @@ Rows CustomerStore::cidadesDosClientes() { return db_.query(kCidades); }
 Rows CustomerStore::regioes() { return db_.query(kRegioes); }
 Rows CustomerStore::ramos() { return db_.query(kRamos); }
 
-QString CustomerStore::where(const FiltroLista& f, Params& p) const
+QString CustomerStore::where(const FiltroClientes& f, Params& p) const
 {
     static const char16_t* const colunas[] = {u"cliente", u"cpf", u"rg", u"cnpj", u"ie",
                                               u"fantasia", u"tel1", u"endereco", u"codcli"};
-    const int item = (f.item >= 0 && f.item <= FiltroLista::Codigo) ? f.item : 0;
+    const int item = (f.item >= 0 && f.item <= FiltroClientes::Codigo) ? f.item : 0;
     const QString padrao = u'%' + EscaparLike(f.texto) + u'%';
     QString w;
     // A phone is looked for in both numbers; the filters apply to either.
-    if (item == FiltroLista::Telefone) {
+    if (item == FiltroClientes::Telefone) {
         w = QStringLiteral("where (tel1 like ? or tel2 like ?)");
         p.push_back(padrao);
         p.push_back(padrao);
@@ -175,11 +175,11 @@ QString CustomerStore::where(const FiltroLista& f, Params& p) const
     return w;
 }
 
-Rows CustomerStore::listar(const FiltroLista& f, int inicio, int quantos)
+Rows CustomerStore::listar(const FiltroClientes& f, int inicio, int quantos)
 {
     static const char16_t* const ordem[] = {u"cliente", u"cliente", u"cliente", u"cliente", u"cliente",
                                             u"fantasia", u"tel1", u"endereco", u"codcli"};
-    const int item = (f.item >= 0 && f.item <= FiltroLista::Codigo) ? f.item : 0;
+    const int item = (f.item >= 0 && f.item <= FiltroClientes::Codigo) ? f.item : 0;
     Params p;
     const QString w = where(f, p);
     p.push_back(quantos);
@@ -189,7 +189,7 @@ Rows CustomerStore::listar(const FiltroLista& f, int inicio, int quantos)
                      p);
 }
 
-qint64 CustomerStore::contar(const FiltroLista& f)
+qint64 CustomerStore::contar(const FiltroClientes& f)
 {
     Params p;
     const QString w = where(f, p);

@@ -14,7 +14,7 @@
 using ValoresCliente = std::vector<std::pair<QString, Param>>;
 
 // The list's search: which column the text is looked for in, and the filters.
-struct FiltroLista {
+struct FiltroClientes {
     enum Item { Cliente, Cpf, Rg, Cnpj, Ie, Fantasia, Telefone, Endereco, Codigo };
     int item = Cliente;
     QString texto;
@@ -55,8 +55,8 @@ public:
     Rows regioes();
     Rows ramos();
 
-    Rows listar(const FiltroLista& f, int inicio, int quantos);
-    qint64 contar(const FiltroLista& f);
+    Rows listar(const FiltroClientes& f, int inicio, int quantos);
+    qint64 contar(const FiltroClientes& f);
 
     // The phone list the mailing tools read; created on demand.
     void prepararTabelaTelefone();
@@ -67,6 +67,6 @@ public:
 
 
 private:
-    QString where(const FiltroLista& f, Params& p) const;
+    QString where(const FiltroClientes& f, Params& p) const;
     Db& db_;
 };

@@ -76,7 +76,7 @@ public:
     static constexpr int kPagina = 200;
     ListaClientesModel(CustomerStore& s, QObject* parent) : QAbstractTableModel(parent), store_(s) {}
 
-    void recarregar(const FiltroLista& f)
+    void recarregar(const FiltroClientes& f)
     {
         beginResetModel();
         f_ = f;
@@ -140,7 +140,7 @@ private:
         return c;
     }
     CustomerStore& store_;
-    FiltroLista f_;
+    FiltroClientes f_;
     Rows rows_;
     qint64 total_ = 0;
     bool fim_ = true;
@@ -954,7 +954,7 @@ bool TfrmCadClientes::multiLoja() const
 
 void TfrmCadClientes::AtualizaLista()
 {
-    FiltroLista f;
+    FiltroClientes f;
     f.item = rgFiltro->currentIndex();
     f.texto = edtProcura->text();
     if (chkCidade->isChecked() && cbCidade->currentIndex() >= 0)

@@ -351,8 +351,10 @@ namespace {
 
 constexpr auto kRecalculaItens = u"UPDATE pedidoitens SET vlliq=qt*punit, vlorigin=qt*punit WHERE numped=?";
 constexpr auto kFilialDoPedido = u"UPDATE pedido SET codfilial=? WHERE numped=?";
+// A join, not "codprod IN (subquery)": the subquery form scans and locks
+// every product row for seconds on a large catalogue.
 constexpr auto kUltimaVenda =
-    u"UPDATE cadprod SET dtultvenda=CURRENT_DATE WHERE codprod IN (SELECT codprod FROM pedidoitens WHERE numped=?)";
+    u"UPDATE cadprod c JOIN pedidoitens i ON i.codprod=c.codprod SET c.dtultvenda=CURRENT_DATE WHERE i.numped=?";
 constexpr auto kUltimaVisita = u"UPDATE cadcliente SET dtultvisita=CURRENT_DATE WHERE codcli=?";
 constexpr auto kSeparacao =
     u"UPDATE pedidoitens i JOIN cadprod c ON c.codprod=i.codprod SET i.Separacao='S'"

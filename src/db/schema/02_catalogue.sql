@@ -198,12 +198,19 @@ CREATE TABLE IF NOT EXISTS cadprod (
   UNIQUE KEY uk_cadprod_twchassi (TWchassi),
   UNIQUE KEY uk_cadprod_twnmotor (TWnMotor),
   KEY idx_cadprod_descricao (descricao),
-  KEY idx_cadprod_codsecao (codsecao),
+  -- The list hides deleted products and orders by description: with the
+  -- filter's column first, a page is read in order from the index, and a
+  -- search anywhere in the description reads only the rows that match.
+  KEY idx_cadprod_excluido (Excluido, descricao),
+  KEY idx_cadprod_codsecao (codsecao, Excluido, descricao),
   KEY idx_cadprod_coddepto (coddepto),
-  KEY idx_cadprod_codmarca (CodMarca),
+  KEY idx_cadprod_codmarca (CodMarca, Excluido, descricao),
   KEY idx_cadprod_codfabricante (codfabricante),
   KEY idx_cadprod_codfornec (codfornec),
-  KEY idx_cadprod_materiaprima (materiaprima, Excluido),
+  KEY idx_cadprod_materiaprima (materiaprima, Excluido, descricao),
+  KEY idx_cadprod_qtestoque (qtestoque),
+  -- Goods for resale still in line: counted by the stock query from the index.
+  KEY idx_cadprod_revenda (revenda, Excluido, foradelinha, descricao),
   KEY idx_cadprod_ncm (NomenclaturaMercosul),
   KEY idx_cadprod_codgrade (codgrade),
   KEY idx_cadprod_codmodelo (CodModelo)
@@ -443,7 +450,7 @@ CREATE TABLE IF NOT EXISTS estoquefilial (
   dtestoque    date          DEFAULT NULL,
   hrestoque    time          DEFAULT NULL,
   PRIMARY KEY (codestoque),
-  KEY idx_estoquefilial_prod (codprod, codfilial),
+  KEY idx_estoquefilial_prod (codprod, codfilial, dtestoque),
   KEY idx_estoquefilial_numped (numped),
   KEY idx_estoquefilial_codcli (codcli),
   KEY idx_estoquefilial_dt (dtestoque)

@@ -1,0 +1,502 @@
+// The sales order screen's work through SalesOrderStore and the pricing
+// rules: the product lookup by each search type, one item insertion with its
+// stock and totals writes, the totals of an order of 1,000 items, opening
+// such an order into the item grid's model, saving an order; and the branch
+// stock matrix and history that the stock query screens will send.
+//
+// Benchmarks that write undo their writes with the timer paused, so that the
+// data is left as the generator made it (scripts/bench checks it).
+
+#include "BenchSupport.h"
+#include "Formato.h"
+#include "SalesOrderStore.h"
+#include "pricing.h"
+
+#include <QColor>
+#include <QStandardItemModel>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+using bench::runCounted;
+
+namespace {
+
+constexpr int kFilial = 1;
+constexpr int kUsuario = 1;
+constexpr int kVendedor = 3;
+
+Movimento movimento()
+{
+    Movimento m;
+    m.codusur = kUsuario;
+    m.usuario = QStringLiteral("BENCH");
+    m.codfilial = kFilial;
+    return m;
+}
+
+// ------------------------------------------------------------ product lookup
+
+struct Chave {
+    const char* name;
+    TipoPesquisa tipo;
+    const char* meta;
+};
+
+void BM_ProdutoVenda(benchmark::State& state, Chave c, bool varejo)
+{
+    bench::guard(state, [&] {
+        const QString chave = bench::meta(QString::fromLatin1(c.meta));
+        SalesOrderStore store(bench::db());
+        runCounted(state, [&](Db&) {
+            const Row p = store.produto(c.tipo, chave, varejo, kFilial);
+            if (p.isEmpty())
+                throw DbError(-1, QStringLiteral("produto %1 não encontrado").arg(chave), QString(), QString());
+            benchmark::DoNotOptimize(p);
+        });
+    });
+}
+
+// What the screen reads when a product code is typed and its quantity
+// confirmed: the product with its price, the running promotion, the combo
+// it belongs to, the branch stock and the price tiers.
+void BM_ProdutoVenda_Tela(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const QString chave = bench::meta(QStringLiteral("sample_codprod"));
+        SalesOrderStore store(bench::db());
+        runCounted(state, [&](Db&) {
+            const Row p = store.produto(TipoPesquisa::Interno, chave, true, kFilial);
+            const int codprod = int(p.integer(u"codprod"));
+            benchmark::DoNotOptimize(store.precoPromocao(codprod));
+            benchmark::DoNotOptimize(store.itensDoCombo(codprod));
+            benchmark::DoNotOptimize(store.estoqueFilial(codprod, kFilial));
+            const Decimal preco =
+                pricing::PrecoPorQuantidade(store.niveisDePreco(codprod), Decimal(3), p.decimal(u"pvenda"));
+            benchmark::DoNotOptimize(preco);
+        });
+    });
+}
+BENCHMARK(BM_ProdutoVenda_Tela)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------ writes
+
+// Finished products that are not vehicles, with a stock row in the branch:
+// the items the write benchmarks insert.
+struct Produto {
+    int codprod;
+    Decimal punit, pcusto;
+    QString und;
+};
+
+std::vector<Produto> produtosParaVenda(int quantos)
+{
+    std::vector<Produto> out;
+    const Rows rows = bench::db().query(
+        u"select p.codprod, ifnull(p.punit,0) punit, ifnull(p.pcusto,0) pcusto, p.und from cadprod p "
+        u"join estoquef e on e.codprod = p.codprod and e.codfilial = ? "
+        u"where p.materiaprima = 'N' and p.Excluido = 'N' and ifnull(p.Veiculo,'N') = 'N' "
+        u"order by p.codprod limit ? offset 1000",
+        {kFilial, quantos});
+    for (const Row& r : rows)
+        out.push_back({int(r.integer(u"codprod")), r.decimal(u"punit"), r.decimal(u"pcusto"), r.text(u"und")});
+    if (int(out.size()) < quantos)
+        throw DbError(-1, QStringLiteral("poucos produtos para vender"), QString(), QString());
+    return out;
+}
+
+ItemPedido item(qint64 numped, int codcli, const Produto& p, int qt)
+{
+    ItemPedido i;
+    i.numped = numped;
+    i.codcli = codcli;
+    i.codprod = p.codprod;
+    i.punit = p.punit;
+    i.qt = Decimal(qt);
+    i.total = (p.punit * i.qt).rounded(4);
+    i.pcusto = p.pcusto;
+    i.ptabela = p.punit;
+    pricing::CustoProduto custo;
+    custo.pcusto = p.pcusto;
+    i.margem = pricing::CalculaMargem(custo, p.punit, i.qt, Decimal(2));
+    i.vlcomissao = (i.total * Decimal(2) / Decimal(100)).rounded(4);
+    i.codfunc = kVendedor;
+    i.und = p.und;
+    return i;
+}
+
+qint64 novoPedido(SalesOrderStore& store, int codcli)
+{
+    NovoPedido n;
+    n.ipMaquina = QStringLiteral("127001");
+    n.codusur = kUsuario;
+    n.usuario = QStringLiteral("BENCH");
+    n.codcli = codcli;
+    n.codfilial = kFilial;
+    n.codfunc = kVendedor;
+    return store.novoPedido(n);
+}
+
+// Removes an order made by a benchmark with everything the insertion and the
+// save wrote for it, and gives the branch its stock back.
+void apagaPedido(Db& db, qint64 numped)
+{
+    db.transact([&] {
+        db.exec(u"update estoquef e join (select codprod, sum(qt) qt from pedidoitens where numped = ? group by codprod) i "
+                u"on i.codprod = e.codprod set e.qt = e.qt + i.qt where e.codfilial = ?",
+                {numped, kFilial});
+        for (const char* t : {"pedidoitens", "extratoitens", "estoquefilial", "contasreceber", "confpedidoitens",
+                              "confpedido", "itensfabricacao", "log_sistema", "pedido"})
+            db.exec(QStringLiteral("delete from `%1` where numped = ?").arg(QLatin1String(t)), {numped});
+    });
+}
+
+// One item into an open order: the item row, the stock statement, the branch
+// history and stock, and the order's totals, in one transaction.
+void BM_InsereItem(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        Db& db = bench::db();
+        SalesOrderStore store(db);
+        const int codcli = int(bench::metaInt(QStringLiteral("sample_wholesale_customer")));
+        const std::vector<Produto> produtos = produtosParaVenda(50);
+        const qint64 numped = novoPedido(store, codcli);
+        // Nine items already in the order: the tenth is measured.
+        std::vector<ItemPedido> antes;
+        for (int k = 0; k < 9; ++k)
+            antes.push_back(item(numped, codcli, produtos[size_t(k)], 2));
+        try {
+            store.insereItens(antes, movimento());
+            bench::TimedStatements sent(db);
+            size_t k = 9;
+            for (auto _ : state) {
+                const Produto& p = produtos[k];
+                k = k + 1 < produtos.size() ? k + 1 : 9;
+                const std::vector<qint64> codigos = sent.measure([&] { return store.insereItens({item(numped, codcli, p, 3)}, movimento()); });
+                state.PauseTiming();
+                db.transact([&] {
+                    db.exec(u"update estoquef set qt = qt + 3 where codprod = ? and codfilial = ?", {p.codprod, kFilial});
+                    db.exec(u"delete from pedidoitens where coditem = ?", {codigos.front()});
+                    db.exec(u"delete from extratoitens where numped = ? and codprod = ?", {numped, p.codprod});
+                    db.exec(u"delete from estoquefilial where numped = ? and codprod = ?", {numped, p.codprod});
+                });
+                state.ResumeTiming();
+            }
+            sent.report(state);
+        } catch (...) {
+            apagaPedido(db, numped);
+            throw;
+        }
+        apagaPedido(db, numped);
+    });
+}
+BENCHMARK(BM_InsereItem)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------ orders of 1,000 items
+
+qint64 pedidoGrande()
+{
+    return bench::metaInts(QStringLiteral("big_orders")).front();
+}
+
+void BM_TotaisPedido1000(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const qint64 numped = pedidoGrande();
+        SalesOrderStore store(bench::db());
+        runCounted(state, [&](Db&) {
+            benchmark::DoNotOptimize(store.totais(numped));
+            benchmark::DoNotOptimize(store.peso(numped));
+        });
+    });
+}
+BENCHMARK(BM_TotaisPedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// GravaTotais: the totals read from the items and written to the order. The
+// columns it writes are put back as they were afterwards.
+void BM_GravaTotais1000(benchmark::State& state)
+{
+    static const char* const colunas[] = {"vltotal", "vlliquido", "vlorigin", "vldesconto", "vlcusto", "vlcomissao",
+                                          "PercComiss", "perlucro", "VLPCUSTOVENDA", "VLPCUSTOVENDAREAL", "perlucroreal"};
+    bench::guard(state, [&] {
+        Db& db = bench::db();
+        const qint64 numped = pedidoGrande();
+        const Row antes = db.first(u"select * from pedido where numped = ?", {numped});
+        SalesOrderStore store(db);
+        runCounted(state, [&](Db&) { benchmark::DoNotOptimize(store.gravaTotais(numped, true)); });
+        QStringList sets;
+        Params params;
+        for (const char* c : colunas) {
+            sets << QStringLiteral("`%1` = ?").arg(QLatin1String(c));
+            params.push_back(antes.value(QString::fromLatin1(c)));
+        }
+        params.push_back(numped);
+        db.exec(QStringLiteral("update pedido set %1 where numped = ?").arg(sets.join(u", ")), params);
+    });
+}
+BENCHMARK(BM_GravaTotais1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The item grid's rows as the query returns them.
+void BM_ItensPedido1000(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const qint64 numped = pedidoGrande();
+        SalesOrderStore store(bench::db());
+        qint64 n = 0;
+        runCounted(state, [&](Db&) { n = qint64(store.itens(numped).size()); });
+        state.counters["rows"] = double(n);
+    });
+}
+BENCHMARK(BM_ItensPedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+QString moeda(Decimal d) { return FormatFloat(QStringLiteral("##,##0.00"), d); }
+QString qtTexto(Decimal d) { return FormatFloat(QStringLiteral("0.####"), d); }
+
+// Opening an order of 1,000 items: the items read and turned into the grid's
+// model the way the sales screen fills it (the same columns, masks, colours
+// and alignment), then the totals and the weight beside the grid.
+void BM_AbrePedido1000(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const qint64 numped = pedidoGrande();
+        SalesOrderStore store(bench::db());
+        QStandardItemModel model(0, 10);
+        const Decimal percentualGlobal;
+        runCounted(state, [&](Db&) {
+            benchmark::DoNotOptimize(store.pedido(numped));
+            model.removeRows(0, model.rowCount());
+            for (const Row& r : store.itens(numped)) {
+                const QStringList t = {r.text(u"numped"),
+                                       r.text(u"codprod"),
+                                       r.text(u"referencia"),
+                                       r.text(u"descricao"),
+                                       r.text(u"und"),
+                                       qtTexto(r.decimal(u"qt")),
+                                       moeda(r.decimal(u"punit")),
+                                       moeda(r.decimal(u"vlliq")),
+                                       moeda(pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"),
+                                                                            percentualGlobal)),
+                                       FormatarData(r.date(u"dtpreventrega"))};
+                QList<QStandardItem*> linha;
+                for (int c = 0; c < t.size(); ++c) {
+                    auto* it = new QStandardItem(t[c]);
+                    if (c == 0 || c == 1 || (c >= 5 && c <= 8))
+                        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    if (r.isS(u"promocao"))
+                        it->setBackground(QColor(255, 255, 0));
+                    linha << it;
+                }
+                linha[0]->setData(r.integer(u"coditem"), Qt::UserRole);
+                model.appendRow(linha);
+            }
+            benchmark::DoNotOptimize(store.totais(numped));
+            benchmark::DoNotOptimize(store.peso(numped));
+        });
+        state.counters["rows"] = model.rowCount();
+    });
+}
+BENCHMARK(BM_AbrePedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------ saving
+
+// Saving an order of 20 items as an internal sale with its receivable: the
+// writes before the confirmation and the closing unit of work (snapshot
+// included). The order is made, and afterwards removed, with the timer paused;
+// the dates the save stamps on the products and the customer are put back.
+//
+// The save arrived in the store with this benchmark; it is compiled only
+// where the store has it, so that the program builds on either side.
+template <class S>
+concept GravaPedidoNaLoja = requires(S& s, typename S::Fechamento f, const Movimento& m) {
+    s.acertaColunasSnapshot();
+    s.preparaFechamento(qint64(), 0, 0);
+    s.fechaPedido(f, m);
+};
+
+template <class S>
+void BM_GravaPedido(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        Db& db = bench::db();
+        S store(db);
+        const int codcli = int(bench::metaInt(QStringLiteral("sample_wholesale_customer")));
+        const std::vector<Produto> produtos = produtosParaVenda(20);
+        const QVariant visita = db.scalar(u"select dtultvisita from cadcliente where codcli = ?", {codcli});
+        const Rows vendas = db.query(u"select codprod, dtultvenda from cadprod where codprod between ? and ?",
+                                     {produtos.front().codprod, produtos.back().codprod});
+        auto restaura = [&] {
+            db.transact([&] {
+                db.exec(u"update cadcliente set dtultvisita = ? where codcli = ?", {Param(visita), codcli});
+                for (const Row& r : vendas)
+                    db.exec(u"update cadprod set dtultvenda = ? where codprod = ?", {r.value(u"dtultvenda"), r.integer(u"codprod")});
+            });
+        };
+        bench::TimedStatements sent(db);
+        qint64 numped = 0;
+        try {
+            store.acertaColunasSnapshot();
+            for (auto _ : state) {
+                state.PauseTiming();
+                numped = novoPedido(store, codcli);
+                std::vector<ItemPedido> itens;
+                for (const Produto& p : produtos)
+                    itens.push_back(item(numped, codcli, p, 2));
+                store.insereItens(itens, movimento());
+                state.ResumeTiming();
+                sent.measure([&] {
+                    store.acertaColunasSnapshot();
+                    const TotaisPedido t = store.preparaFechamento(numped, kFilial, codcli);
+                    typename S::Fechamento f;
+                    f.numped = numped;
+                    f.codcli = codcli;
+                    f.tipo = QStringLiteral("I");
+                    f.contaReceber = true;
+                    f.codvendedor = kVendedor;
+                    f.totalLiquido = t.totalLiquido;
+                    store.fechaPedido(f, movimento());
+                });
+                state.PauseTiming();
+                apagaPedido(db, numped);
+                numped = 0;
+                state.ResumeTiming();
+            }
+            sent.report(state);
+        } catch (...) {
+            if (numped)
+                apagaPedido(db, numped);
+            restaura();
+            throw;
+        }
+        restaura();
+    });
+}
+
+// A template, so that the branch not taken is never compiled.
+template <class S>
+bool registraGravaPedido()
+{
+    if constexpr (GravaPedidoNaLoja<S>)
+        benchmark::RegisterBenchmark("BM_GravaPedido", BM_GravaPedido<S>)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    return true;
+}
+const bool gravaPedidoRegistrado = registraGravaPedido<SalesOrderStore>();
+
+// ------------------------------------------------------------ branch stock screens
+//
+// The stock query screens are not written yet: these are the statements such
+// a screen sends (one statement each, values bound), so that their cost on a
+// big catalogue is known before the screen is built.
+
+// The stock matrix: the branches, then one page of products with one column
+// per branch read by a subquery on the branch stock key, and the count for
+// "Itens:". One statement per product and branch becomes three in all.
+constexpr auto kFiliais = u"select codempresa, apelido from cadempresa order by codempresa";
+constexpr auto kMatrizFiltro =
+    u" from cadprod p where p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S' and p.descricao is not null"
+    u" and p.revenda = 'S' and p.descricao like ?";
+constexpr auto kMatrizColuna = u", (select e.qt from estoquef e where e.codprod = p.codprod and e.codfilial = ?) filial%1";
+
+void BM_EstoqueFiliais(benchmark::State& state, const char* texto)
+{
+    bench::guard(state, [&] {
+        const QString padrao = texto[0] ? bench::contains(QString::fromUtf8(texto)) : QStringLiteral("%");
+        qint64 n = 0, total = 0;
+        runCounted(state, [&](Db& db) {
+            const Rows filiais = db.query(kFiliais);
+            QString colunas;
+            Params params;
+            for (const Row& f : filiais) {
+                colunas += QString::fromUtf16(kMatrizColuna).arg(f.integer(u"codempresa"));
+                params.push_back(f.integer(u"codempresa"));
+            }
+            params.push_back(padrao);
+            params.push_back(200);
+            const Rows matriz = db.query(QStringLiteral("select p.codprod, p.descricao, p.qtestoque") + colunas +
+                                             QString::fromUtf16(kMatrizFiltro) +
+                                             QStringLiteral(" order by p.descricao, p.codprod limit ?"),
+                                         params);
+            n = qint64(matriz.size());
+            total = db.scalar(QStringLiteral("select count(*)") + QString::fromUtf16(kMatrizFiltro), {padrao}).toLongLong();
+        });
+        state.counters["rows"] = double(n);
+        state.counters["total"] = double(total);
+    });
+}
+
+// The history of one product in one branch over a period: the movements and
+// their totals.
+constexpr auto kHistorico =
+    u"select codestoque, ifnull(numped, codnfentrada) codorig, punit, if(qt > 0, qt, 0) entrada,"
+    u" if(qt < 0, -qt, 0) saida, tipo, usuario, historico from estoquefilial"
+    u" where codprod = ? and codfilial = ? and dtestoque between ? and ? order by dtestoque, codestoque";
+constexpr auto kHistoricoTotais =
+    u"select count(*) total, ifnull(sum(if(qt > 0, qt, 0)), 0) totalentrada, ifnull(sum(if(qt < 0, qt, 0)), 0) totalsaidas,"
+    u" ifnull(sum(qt), 0) diferencial from estoquefilial where codprod = ? and codfilial = ? and dtestoque between ? and ?";
+
+void BM_HistoricoEstoqueFilial(benchmark::State& state, int dias)
+{
+    bench::guard(state, [&] {
+        const qint64 codprod = bench::metaInt(QStringLiteral("busy_product"));
+        const qint64 filial = bench::metaInt(QStringLiteral("busy_branch"));
+        const QDate hoje = QDate::currentDate();
+        const Params params{codprod, filial, hoje.addDays(-dias), hoje};
+        qint64 n = 0;
+        runCounted(state, [&](Db& db) {
+            n = qint64(db.query(kHistorico, params).size());
+            benchmark::DoNotOptimize(db.first(kHistoricoTotais, params));
+        });
+        state.counters["rows"] = double(n);
+    });
+}
+
+// ------------------------------------------------------------ pricing (no database)
+
+void BM_CalculaMargem(benchmark::State& state)
+{
+    pricing::CustoProduto c;
+    c.pcusto = *Decimal::parse(u"12.3456");
+    c.iss = Decimal(2);
+    c.percofins = *Decimal::parse(u"3.65");
+    c.vlcustooperacional = *Decimal::parse(u"0.75");
+    const Decimal preco = *Decimal::parse(u"29.90"), qt = Decimal(12), taxa = *Decimal::parse(u"2.5");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pricing::CalculaMargem(c, preco, qt, taxa));
+    state.counters["stmts"] = 0;
+}
+BENCHMARK(BM_CalculaMargem);
+
+void BM_PrecoPorQuantidade(benchmark::State& state)
+{
+    std::vector<pricing::Nivel> niveis;
+    for (int k = 1; k <= 5; ++k)
+        niveis.push_back({Decimal(k * 12), Decimal(30 - k)});
+    const Decimal base = *Decimal::parse(u"29.90"), qt = Decimal(40);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pricing::PrecoPorQuantidade(niveis, qt, base));
+    state.counters["stmts"] = 0;
+}
+BENCHMARK(BM_PrecoPorQuantidade);
+
+const bool registered = [] {
+    static const Chave chaves[] = {{"interno", TipoPesquisa::Interno, "sample_codprod"},
+                                   {"barras", TipoPesquisa::Barras, "sample_ean13"},
+                                   {"referencia", TipoPesquisa::Referencia, "sample_referencia"}};
+    for (const Chave& c : chaves)
+        for (bool varejo : {true, false})
+            benchmark::RegisterBenchmark((std::string("BM_ProdutoVenda/") + c.name + (varejo ? "_varejo" : "_atacado")).c_str(),
+                                         BM_ProdutoVenda, c, varejo)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+    for (const char* t : {"", "ANEL"})
+        benchmark::RegisterBenchmark((std::string("BM_EstoqueFiliais/") + (*t ? t : "todos")).c_str(), BM_EstoqueFiliais, t)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    for (int dias : {30, 3650})
+        benchmark::RegisterBenchmark(("BM_HistoricoEstoqueFilial/" + std::to_string(dias) + "_dias").c_str(),
+                                     BM_HistoricoEstoqueFilial, dias)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+}  // namespace
