@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -44,15 +46,22 @@ TfrmModelo::TfrmModelo(AppContext& context, const QString& designCaption, QWidge
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1Layout = new QHBoxLayout(Panel1);
     Panel1Layout->setContentsMargins(6, 6, 6, 6);
-    Panel2 = new QWidget(this);
+    // The content scrolls only when the screen is smaller than the window
+    // (a 1366×768 office laptop), instead of being cut off at its edge.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("rolagemPanel2"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2Layout = new QVBoxLayout(Panel2);
     Panel2Layout->setContentsMargins(6, 6, 6, 6);
+    rolagem->setWidget(Panel2);
     pstatus = new QStatusBar(this);
     pstatus->setObjectName(QStringLiteral("pstatus"));
     pstatus->setSizeGripEnabled(false);
     outer->addWidget(Panel1);
-    outer->addWidget(Panel2, 1);
+    outer->addWidget(rolagem, 1);
     outer->addWidget(pstatus);
 
     const int widths[] = {80, 150, 250, 200, 100};
@@ -115,6 +124,14 @@ void TfrmModelo::onExit(QWidget* w, std::function<void()> step)
 
 void TfrmModelo::showEvent(QShowEvent* e)
 {
+    // Never larger than the screen it opens on.
+    if (const QScreen* tela = screen()) {
+        const QRect livre = tela->availableGeometry();
+        if (width() > livre.width() || height() > livre.height()) {
+            resize(std::min(width(), livre.width()), std::min(height(), livre.height() - 30));
+            move(livre.center() - rect().center());
+        }
+    }
     // Keys are looked at before any control sees them; widgets created after
     // the screen's constructor are covered too.
     qApp->removeEventFilter(this);
