@@ -95,6 +95,10 @@ constexpr auto kHistoricoFilial =
     u" codusur, usuario, Tipo, codfilial) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, 'S', ?)";
 // Relative: two workstations selling the same product both count.
 constexpr auto kBaixaFilial = u"UPDATE estoquef SET qt=qt-? WHERE codprod=? AND codfilial=?";
+// One round trip for an item: creates the branch row when missing, otherwise
+// lowers it relative to what is there.
+constexpr auto kBaixaFilialCriando =
+    u"INSERT INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, ?) ON DUPLICATE KEY UPDATE qt=qt-?";
 
 constexpr auto kTotais =
     u"SELECT ifnull(sum(i.qt),0) volumes, ifnull(max(p.vldesconto),0) Desconto, ifnull(sum(i.vlliq),0) TotalReal,"
@@ -289,8 +293,7 @@ std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& 
             db_.exec(kHistoricoFilial, {i.codprod, i.numped, i.pcusto, i.punit, i.vldesc, -i.qt,
                                         QStringLiteral("REFERENTE AO PEDIDO: %1").arg(i.numped), i.codcli, m.codusur,
                                         usuario, m.codfilial});
-            db_.exec(kCriaEstoqueFilial, {m.codfilial, i.codprod});
-            db_.exec(kBaixaFilial, {i.qt, i.codprod, m.codfilial});
+            db_.exec(kBaixaFilialCriando, {m.codfilial, i.codprod, -i.qt, i.qt});
         }
         if (numped)
             gravaTotais(numped, true);
