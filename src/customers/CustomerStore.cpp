@@ -41,10 +41,6 @@ constexpr auto kCriarTelefone =
     u"CREATE TABLE IF NOT EXISTS Telefone ( Telefone varchar(20) NOT NULL DEFAULT '', CodCidade int DEFAULT 0, "
     u"Cidade varchar(40) DEFAULT NULL, UF varchar(2) DEFAULT NULL, Enviado char(1) DEFAULT 'N', PRIMARY KEY (Telefone) ) "
     u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci";
-constexpr auto kTemEnviado =
-    u"select count(*) from information_schema.columns where table_schema = database() "
-    u"and table_name = 'Telefone' and column_name = 'Enviado'";
-constexpr auto kAddEnviado = u"alter table Telefone add Enviado char(1) default 'N'";
 constexpr auto kFornecedorPorCnpj = u"select 1 from cadfornec where cgc = ? limit 1";
 constexpr auto kFornecedorPorCpf = u"select 1 from cadfornec where cpf = ? limit 1";
 constexpr auto kCopiarFornecedor =
@@ -199,8 +195,7 @@ qint64 CustomerStore::contar(const FiltroClientes& f)
 void CustomerStore::prepararTabelaTelefone()
 {
     db_.exec(kCriarTelefone);
-    if (db_.scalar(kTemEnviado).toInt() == 0)
-        db_.exec(kAddEnviado);
+    db_.addColumnIfMissing(u"Telefone", u"Enviado", u"char(1) default 'N'");
 }
 
 bool CustomerStore::copiarParaFornecedor(const QHash<QString, QVariant>& c)

@@ -314,6 +314,23 @@ qint64 Db::exec(QStringView sql, const Params& params, std::source_location wher
     return run(sql, params, where, false).affected;
 }
 
+bool Db::hasColumn(QStringView table, QStringView column)
+{
+    return scalar(u"SELECT count(*) FROM information_schema.columns"
+                  u" WHERE table_schema = DATABASE() AND table_name = ? AND column_name = ?",
+                  {table.toString(), column.toString()})
+               .toInt() > 0;
+}
+
+bool Db::addColumnIfMissing(QStringView table, QStringView column, QStringView definition)
+{
+    // MySQL has no "ADD COLUMN IF NOT EXISTS"; the catalogue tells first.
+    if (hasColumn(table, column))
+        return false;
+    exec(QStringLiteral("ALTER TABLE `%1` ADD `%2` %3").arg(table, column, definition));
+    return true;
+}
+
 void Db::begin()
 {
     exec(u"START TRANSACTION");

@@ -158,6 +158,13 @@ public:
     template <class F>
     auto transact(F&& fn) -> decltype(fn());
 
+    // Whether the current database's table has the column (names compared as
+    // the server does). For columns the program adds to older databases.
+    bool hasColumn(QStringView table, QStringView column);
+    // Adds a column the program's own rules name, when it is missing; table,
+    // column and definition come from code, never from input. True when added.
+    bool addColumnIfMissing(QStringView table, QStringView column, QStringView definition);
+
     bool inTransaction() const { return depth_ > 0; }
     // Statements sent since the connection opened (benchmarks report it).
     quint64 statementCount() const { return statements_; }

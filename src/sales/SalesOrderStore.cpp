@@ -37,10 +37,6 @@ constexpr auto kContas =
     u" ifnull(sum(if(r.dtquitacao IS NULL AND r.dtvencimento<CURRENT_DATE, r.vlliq, 0)),0) ematraso,"
     u" ifnull(sum(r.vlliq),0) compras"
     u" FROM contasreceber r JOIN cadmoeda m ON r.moeda=m.codmoeda WHERE r.codcli=?";
-constexpr auto kTemAprov =
-    u"SELECT count(*) FROM information_schema.columns"
-    u" WHERE table_schema=DATABASE() AND table_name='ruptura' AND column_name='Aprov'";
-constexpr auto kCriaAprov = u"ALTER TABLE ruptura ADD Aprov char(1) DEFAULT 'N'";
 constexpr auto kRupturas =
     u"SELECT r.*, p.descricao FROM ruptura r JOIN cadcliente c ON r.CodCli=c.codcli JOIN cadprod p ON p.codprod=r.CodProd"
     u" WHERE r.CodCli=? AND c.codcli<>? AND r.Aprov='N' AND (?='S' OR p.qtestoque>0) ORDER BY r.Data DESC LIMIT 200";
@@ -198,8 +194,7 @@ ContasCliente SalesOrderStore::contas(int codcli)
 
 void SalesOrderStore::garanteColunaAprov()
 {
-    if (db_.scalar(kTemAprov).toInt() == 0)
-        db_.exec(kCriaAprov);
+    db_.addColumnIfMissing(u"ruptura", u"Aprov", u"char(1) DEFAULT 'N'");
 }
 
 Rows SalesOrderStore::rupturas(int codcli, int consumidor, bool verEstoque)

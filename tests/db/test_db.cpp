@@ -183,3 +183,14 @@ TEST(SettingsFiles, SysTxtAndIni)
     EXPECT_FALSE(s.firmHas("outra", "12345678000195"));
     qunsetenv("TRESSOLAS_ROOT");
 }
+
+TEST_F(DbLayer, AddsAMissingColumnOnce)
+{
+    EXPECT_FALSE(db().hasColumn(u"t_layer", u"novo"));
+    EXPECT_TRUE(db().addColumnIfMissing(u"t_layer", u"novo", u"char(1) DEFAULT 'N'"));
+    EXPECT_TRUE(db().hasColumn(u"T_LAYER", u"NOVO"));
+    EXPECT_FALSE(db().addColumnIfMissing(u"t_layer", u"novo", u"char(1) DEFAULT 'N'"));
+    db().exec(u"INSERT INTO t_layer (txt) VALUES ('x')");
+    EXPECT_EQ(db().scalar(u"SELECT novo FROM t_layer").toString(), "N");
+    db().exec(u"ALTER TABLE t_layer DROP COLUMN novo");
+}
