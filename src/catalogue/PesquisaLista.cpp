@@ -1,5 +1,7 @@
 #include "PesquisaLista.h"
 
+#include "Grade.h"
+
 #include "Prompter.h"
 
 #include <QHeaderView>
@@ -69,7 +71,7 @@ void PesquisaLista::montar(const QString& rotulo)
         }
         Pesquisar();
     });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
 }
 
 void PesquisaLista::Pesquisar()
@@ -111,10 +113,6 @@ bool PesquisaLista::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            DBGrid1DblClick();
-            return true;
-        }
         if (watched == edtPesquisa && k->key() == Qt::Key_Down && setaParaGrade) {
             DBGrid1->setFocus();
             return true;

@@ -60,7 +60,7 @@ TfrmProcProdEAN13::TfrmProcProdEAN13(AppContext& context, CodigoBarrasEscolhido&
     });
     for (QCheckBox* c : {chkComEstoque, chkNaoExcluidos, chkProdutoFinal})
         connect(c, &QCheckBox::toggled, this, &TfrmProcProdEAN13::Edit1Change);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmProcProdEAN13::DBGrid1DblClick);
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     Edit1->setText(filtro.trimmed().toUpper());
     Edit1Change();
 }
@@ -122,10 +122,6 @@ bool TfrmProcProdEAN13::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == Edit1 && k->key() == Qt::Key_Down) {
             DBGrid1->setFocus();
-            return true;
-        }
-        if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            DBGrid1DblClick();
             return true;
         }
     }

@@ -105,7 +105,7 @@ TfrmProcProdInterno::TfrmProcProdInterno(AppContext& context, ProdutoEscolhido& 
     connect(rgFiltros, &QButtonGroup::idClicked, this, [this] { Edit1Change(); });
     for (QCheckBox* c : {chkProdutoFinal, chkComEstoque, chkNaoExcluidos})
         connect(c, &QCheckBox::toggled, this, &TfrmProcProdInterno::Edit1Change);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmProcProdInterno::DBGrid1DblClick);
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     // Down and Enter reach eventFilter through the base screen's filter.
 
     const QString inicial = filtro.trimmed();
@@ -178,10 +178,6 @@ bool TfrmProcProdInterno::eventFilter(QObject* watched, QEvent* e)
             DBGrid1->setFocus();
             if (!DBGrid1->currentIndex().isValid() && model_->rowCount() > 0)
                 DBGrid1->selectRow(0);
-            return true;
-        }
-        if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            DBGrid1DblClick();
             return true;
         }
     }

@@ -1,5 +1,7 @@
 #include "frmCadClientes.h"
 
+#include "Grade.h"
+
 #include "Formato.h"
 #include "Rotinas.h"
 #include "TaxId.h"
@@ -684,7 +686,7 @@ void TfrmCadClientes::ligarSinais()
         });
         connect(cb, &QComboBox::activated, this, &TfrmCadClientes::AtualizaLista);
     }
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadClientes::DBGrid1DblClick);
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     edtProcura->installEventFilter(this);
     DBGrid1->installEventFilter(this);
 }
@@ -1011,10 +1013,6 @@ bool TfrmCadClientes::eventFilter(QObject* watched, QEvent* e)
         if (watched == edtProcura && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
             AtualizaLista();
             edtProcura->setFocus();  // the cursor stays in the search
-            return true;
-        }
-        if (watched == DBGrid1 && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
-            DBGrid1DblClick();
             return true;
         }
     }

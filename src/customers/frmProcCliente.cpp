@@ -65,7 +65,7 @@ TfrmProcCliente::TfrmProcCliente(AppContext& context, ClienteEscolhido& destino,
         Edit1Change();
     });
     connect(rgFiltro, &QButtonGroup::idClicked, this, &TfrmProcCliente::rgFiltroClick);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmProcCliente::DBGrid1DblClick);
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     Edit1->setText(filtro.trimmed().toUpper());
     Edit1Change();
 }
@@ -120,10 +120,6 @@ bool TfrmProcCliente::eventFilter(QObject* watched, QEvent* e)
         // Down anywhere in the dialog moves to the list.
         if (k->key() == Qt::Key_Down && w && w->window() == this && watched != DBGrid1 && !DBGrid1->isAncestorOf(w)) {
             DBGrid1->setFocus();
-            return true;
-        }
-        if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            DBGrid1DblClick();
             return true;
         }
     }

@@ -1,5 +1,7 @@
 #include "frmProcMunicipios.h"
 
+#include "Grade.h"
+
 #include "CustomerStore.h"
 
 #include <QHeaderView>
@@ -55,7 +57,7 @@ TfrmProcMunicipios::TfrmProcMunicipios(AppContext& context, Escolha aoEscolher, 
     Panel2Layout->addWidget(DBGrid1, 1);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TfrmProcMunicipios::Edit1Change);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmProcMunicipios::DBGrid1DblClick);
+    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     Edit1->installEventFilter(this);
     DBGrid1->installEventFilter(this);
     resize(560, 520);
@@ -94,10 +96,6 @@ bool TfrmProcMunicipios::eventFilter(QObject* watched, QEvent* e)
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (watched == Edit1 && k == Qt::Key_Down) {
             DBGrid1->setFocus();
-            return true;
-        }
-        if (watched == DBGrid1 && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
-            DBGrid1DblClick();
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "Aplicativo.h"
+#include "Grade.h"
 #include "frmModelo.h"
 #include "TestApp.h"
 #include "TestDb.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -206,4 +208,21 @@ TEST(Aplicativo, AFailureEscapingAHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(relatos[1].contains("Table 'x' doesn't exist"));
     EXPECT_EQ(relatos[2], "Ocorreu um erro interno e a operação não foi concluída.");
     EXPECT_EQ(relatos[3], "quebrou");
+}
+
+TEST(Grade, EnterAndDoubleClickPickTheRow)
+{
+    QStandardItemModel modelo(2, 1);
+    QTableView* grade = CriaGrade(nullptr, &modelo, "DBGrid1", {60}, 0);
+    int escolhas = 0;
+    EscolhaNaGrade(grade, [&] { ++escolhas; });
+    grade->selectRow(1);
+    QTest::keyClick(grade, Qt::Key_Return);
+    QTest::keyClick(grade, Qt::Key_Enter);
+    QTest::keyClick(grade, Qt::Key_Down);
+    emit grade->doubleClicked(modelo.index(0, 0));
+    EXPECT_EQ(escolhas, 3);
+    EXPECT_EQ(grade->objectName(), "DBGrid1");
+    EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
+    delete grade;
 }

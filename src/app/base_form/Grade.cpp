@@ -1,6 +1,7 @@
 #include "Grade.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 QTableView* CriaGrade(QWidget* parent, QAbstractItemModel* model, const QString& objectName,
                       std::initializer_list<int> larguras, int colunaEsticada)
@@ -24,4 +25,30 @@ QTableView* CriaGrade(QWidget* parent, QAbstractItemModel* model, const QString&
         ++c;
     }
     return grade;
+}
+
+namespace {
+class EnterEscolhe : public QObject {
+public:
+    EnterEscolhe(QTableView* grade, std::function<void()> escolhe) : QObject(grade), escolhe_(std::move(escolhe)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter)
+            return false;
+        escolhe_();
+        return true;
+    }
+
+private:
+    std::function<void()> escolhe_;
+};
+}  // namespace
+
+void EscolhaNaGrade(QTableView* grade, std::function<void()> escolhe)
+{
+    QObject::connect(grade, &QTableView::doubleClicked, grade, [escolhe] { escolhe(); });
+    grade->installEventFilter(new EnterEscolhe(grade, escolhe));
 }

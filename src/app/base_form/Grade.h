@@ -3,6 +3,7 @@
 // program shows.
 
 #include <QTableView>
+#include <functional>
 #include <initializer_list>
 
 class QAbstractItemModel;
@@ -10,3 +11,6 @@ class QAbstractItemModel;
 // Widths of 0 are left to the style; the stretched column takes the rest.
 QTableView* CriaGrade(QWidget* parent, QAbstractItemModel* model, const QString& objectName,
                       std::initializer_list<int> larguras, int colunaEsticada = -1);
+
+// A double click or Enter on a row runs escolhe (the list's pick).
+void EscolhaNaGrade(QTableView* grade, std::function<void()> escolhe);
