@@ -114,7 +114,7 @@ public:
     void atualizarSessao(int codsessao, int qt, Decimal preco);
     void excluirSessao(int codsessao);
 
-    static constexpr int kLimitePesquisa = 500;
+    static constexpr int kLimitePesquisa = 501;  // 500 shown; one more tells that the list was cut
 
 private:
     QString condicoes(const FiltroLista& f, Params& params) const;

@@ -43,7 +43,7 @@ Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const O
                        " FROM cadprod LEFT JOIN cadmarcas ON cadmarcas.codmarca=cadprod.CodMarca"
                        " WHERE %3 LIKE ?%4 ORDER BY %3 LIMIT %5")
             .arg(expressaoProduto(FiltroProduto::Descricao), preco, expr, condicoes(o))
-            .arg(kLimiteLista);
+            .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
     return db.query(sql, {QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%")});
 }
 
@@ -52,7 +52,7 @@ Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o)
     const QString sql = QStringLiteral("SELECT codprod, ean13, Referencia, descricao, qtestoque, punit, materiaprima"
                                        " FROM cadprod WHERE descricao LIKE ?%1 ORDER BY descricao LIMIT %2")
                             .arg(condicoes(o))
-                            .arg(kLimiteLista);
+                            .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
     return db.query(sql, {EscaparLike(texto) + QStringLiteral("%")});
 }
 

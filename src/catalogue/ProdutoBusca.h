@@ -13,6 +13,7 @@ struct OpcoesProduto {
     bool somenteComEstoque = false;
     bool naoMostrarExcluidos = true;
 };
+// How many rows a search dialog shows; the statements read one more.
 constexpr int kLimiteLista = 200;
 
 // Search by internal code: the text anywhere in the chosen expression.

@@ -14,6 +14,7 @@ TfrmBuscaGrade::TfrmBuscaGrade(AppContext& context, Escolha escolha, QWidget* pa
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmBuscaGrade"));
+    limite = ProductStore::kLimitePesquisa - 1;
     // Grades are searched by their code.
     edtPesquisa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edtPesquisa));
     Pesquisar();

@@ -8,6 +8,7 @@ TfrmPesquiPerfilProducao::TfrmPesquiPerfilProducao(AppContext& context, Escolha 
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmPesquiPerfilProducao"));
+    limite = ProductStore::kLimitePesquisa - 1;
     maiusculas = false;
     setaParaGrade = false;
     Pesquisar();

@@ -13,6 +13,7 @@ TfrmPesquisaDepartamento::TfrmPesquisaDepartamento(AppContext& context, Escolha 
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmPesquisaDepartamento"));
+    limite = ProductStore::kLimitePesquisa - 1;
     auto* lbl = new QLabel(QStringLiteral("Se Preferir Selecione o Departamento"), Panel2);
     cbDepartamento = new QComboBox(Panel2);
     cbDepartamento->setObjectName(QStringLiteral("cbDepartamento"));

@@ -10,6 +10,7 @@ TfrmProcModelo::TfrmProcModelo(AppContext& context, Escolha escolha, QWidget* pa
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmProcModelo"));
+    limite = ProductStore::kLimitePesquisa - 1;
     setaParaGrade = false;
     Pesquisar();
 }

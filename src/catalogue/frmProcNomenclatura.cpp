@@ -9,6 +9,7 @@ TfrmProcNomenclatura::TfrmProcNomenclatura(AppContext& context, EscolhaTexto esc
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmProcNomenclatura"));
+    limite = ProductStore::kLimitePesquisa - 1;
     resize(720, 460);
     Pesquisar();
 }

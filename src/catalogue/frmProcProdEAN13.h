@@ -3,14 +3,10 @@
 // a typed barcode is not found. The barcode goes to whoever opened it,
 // through CodigoBarrasEscolhido, which then runs its own lookup step.
 
+#include "PesquisaLista.h"
 #include "ProdutoBusca.h"
-#include "frmModelo.h"
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 class CodigoBarrasEscolhido {
 public:
@@ -18,26 +14,21 @@ public:
     virtual void onCodigoBarrasEscolhido(const QString& ean13) = 0;
 };
 
-class TfrmProcProdEAN13 : public TfrmModelo {
+class TfrmProcProdEAN13 : public PesquisaLista {
     Q_OBJECT
 public:
     // filtro: normally empty; letters typed in a barcode field start the search.
     TfrmProcProdEAN13(AppContext& ctx, CodigoBarrasEscolhido& destino, const QString& filtro = QString(),
                       QWidget* parent = nullptr);
 
-    void Edit1Change();
-    void DBGrid1DblClick();
-    int linhas() const;
+    void Edit1Change() { Pesquisar(); }
 
     QLineEdit* Edit1;
     QCheckBox *chkComEstoque, *chkNaoExcluidos, *chkProdutoFinal;
-    QTableView* DBGrid1;
-    QPushButton* btnSair;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    CodigoBarrasEscolhido& destino_;
-    QStandardItemModel* model_;
+    Rows buscar(const QString& texto) override;
+    QString textoDaCelula(const Row& r, const Coluna& c) const override;
+    void pintarLinha(const Row& r, const QList<QStandardItem*>& celulas) override;
+    bool podeEscolher(const Row& r) override;
 };

@@ -1,53 +1,33 @@
 #include "frmProcProdInterno.h"
 
-#include "Grade.h"
-
-#include "Formato.h"
+#include "ProdutoGrade.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFont>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTableView>
-
-namespace {
-QColor corDoTipo(const QString& materiaprima)
-{
-    if (materiaprima == u"S")
-        return Qt::blue;
-    if (materiaprima == u"I")
-        return Qt::red;
-    return Qt::black;
-}
-}  // namespace
 
 TfrmProcProdInterno::TfrmProcProdInterno(AppContext& context, ProdutoEscolhido& destino, const QString& filtro,
                                          const QString& tipovenda, QWidget* parent)
-    : TfrmModelo(context, QStringLiteral("Procura de Produtos"), parent), destino_(destino), tipovenda_(tipovenda)
+    : PesquisaLista(context, QStringLiteral("Procura de Produtos"), QStringLiteral("Digite o nome do produto desejado:"),
+                    {{QStringLiteral("Código"), QStringLiteral("codprod"), 60, true},
+                     {QStringLiteral("Cód. Barras"), QStringLiteral("ean13"), 115},
+                     {QStringLiteral("Referencia"), QStringLiteral("Referencia"), 80},
+                     {QStringLiteral("Marca"), QStringLiteral("marca"), 110},
+                     {QStringLiteral("Descrição"), QStringLiteral("descricao"), 0},
+                     {QStringLiteral("UND"), QStringLiteral("und"), 45},
+                     {QStringLiteral("Estoque"), QStringLiteral("qtestoque"), 70, true},
+                     {QStringLiteral("Preço"), QStringLiteral("punit"), 80, true}},
+                    EscolhaLinha([&destino](const Row& r) { destino.onProdutoEscolhido(r.text(u"codprod")); }), parent),
+      tipovenda_(tipovenda)
 {
     setObjectName(QStringLiteral("TfrmProcProdInterno"));
-    btnSair = new QPushButton(QStringLiteral("Sair [ESC]"), Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    Panel1Layout->addStretch();
-    Panel1Layout->addWidget(btnSair);
-    bindKey(Qt::Key_Escape, btnSair);
-
-    auto* topo = new QHBoxLayout;
-    auto* busca = new QVBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Digite o nome do produto desejado:"), Panel2));
-    Edit1 = new QLineEdit(Panel2);
+    Edit1 = edtPesquisa;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(120);
-    busca->addWidget(Edit1);
-    topo->addLayout(busca, 1);
+    limite = ProdutoBusca::kLimiteLista;
 
     auto* filtros = new QGroupBox(QStringLiteral("Filtros:"), Panel2);
     filtros->setObjectName(QStringLiteral("rgFiltros"));
@@ -61,8 +41,7 @@ TfrmProcProdInterno::TfrmProcProdInterno(AppContext& context, ProdutoEscolhido& 
         fl->addWidget(rb);
     }
     rgFiltros->button(0)->setChecked(true);
-    topo->addWidget(filtros);
-    Panel2Layout->addLayout(topo);
+    linhaPesquisa->addWidget(filtros);
 
     auto* marcas = new QHBoxLayout;
     chkProdutoFinal = new QCheckBox(QStringLiteral("Somente Produto Final"), Panel2);
@@ -83,103 +62,38 @@ TfrmProcProdInterno::TfrmProcProdInterno(AppContext& context, ProdutoEscolhido& 
                                               "Produto Final....:"),
                                Panel2);
     marcas->addWidget(legenda);
-    Panel2Layout->addLayout(marcas);
-
-    model_ = new QStandardItemModel(0, 8, this);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Cód. Barras"), QStringLiteral("Referencia"),
-                                       QStringLiteral("Marca"), QStringLiteral("Descrição"), QStringLiteral("UND"),
-                                       QStringLiteral("Estoque"), QStringLiteral("Preço")});
-    DBGrid1 = CriaGrade(Panel2, model_, QStringLiteral("DBGrid1"), {60, 115, 80, 110, 0, 45, 70, 80}, 4);
-    Panel2Layout->addWidget(DBGrid1, 1);
+    areaFiltros->addLayout(marcas);
     resize(900, 520);
 
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        // What is typed is searched in capitals.
-        const int pos = Edit1->cursorPosition();
-        Edit1->setText(t.toUpper());
-        Edit1->setCursorPosition(pos);
-        Edit1Change();
-    });
-    connect(Edit1, &QLineEdit::returnPressed, this, &TfrmProcProdInterno::Edit1Change);
-    connect(rgFiltros, &QButtonGroup::idClicked, this, [this] { Edit1Change(); });
+    connect(rgFiltros, &QButtonGroup::idClicked, this, [this] { Pesquisar(); });
     for (QCheckBox* c : {chkProdutoFinal, chkComEstoque, chkNaoExcluidos})
-        connect(c, &QCheckBox::toggled, this, &TfrmProcProdInterno::Edit1Change);
-    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
-    // Down and Enter reach eventFilter through the base screen's filter.
+        connect(c, &QCheckBox::toggled, this, &PesquisaLista::Pesquisar);
 
     const QString inicial = filtro.trimmed();
     Edit1->setText(inicial == u"0" ? QString() : inicial.toUpper());
-    Edit1Change();
+    Pesquisar();
 }
 
-int TfrmProcProdInterno::linhas() const { return model_->rowCount(); }
-
-void TfrmProcProdInterno::Edit1Change()
+Rows TfrmProcProdInterno::buscar(const QString&)
 {
     ProdutoBusca::OpcoesProduto o;
     o.somenteProdutoFinal = chkProdutoFinal->isChecked();
     o.somenteComEstoque = chkComEstoque->isChecked();
     o.naoMostrarExcluidos = chkNaoExcluidos->isChecked();
-    Rows rows;
-    try {
-        rows = ProdutoBusca::produtosInterno(ctx.db, ProdutoBusca::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
-                                            tipovenda_);
-    } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível listar os produtos."), e);
-        return;
-    }
-    model_->removeRows(0, model_->rowCount());
-    for (const Row& r : rows) {
-        QList<QStandardItem*> linha;
-        const bool novo = !r.isNull(u"Diferenca") && r.integer(u"Diferenca") <= 30;
-        const QStringList textos = {r.text(u"codprod"),
-                                    r.text(u"ean13"),
-                                    r.text(u"Referencia"),
-                                    r.text(u"marca"),
-                                    r.text(u"descricao"),
-                                    r.text(u"und"),
-                                    FormatFloat(QStringLiteral("#,##0.###"), r.decimal(u"qtestoque")),
-                                    r.isNull(u"punit") ? QString() : FormatFloat(QStringLiteral("#,##0.00"), r.decimal(u"punit"))};
-        for (int c = 0; c < textos.size(); ++c) {
-            auto* it = new QStandardItem(textos[c]);
-            it->setForeground(corDoTipo(r.text(u"materiaprima")));
-            if (novo) {
-                it->setBackground(QColor(255, 255, 0));
-                QFont f;
-                f.setBold(true);
-                it->setFont(f);
-            }
-            if (c == 0 || c >= 6)
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            linha << it;
-        }
-        model_->appendRow(linha);
-    }
-    if (model_->rowCount() > 0)
-        DBGrid1->selectRow(0);
+    return ProdutoBusca::produtosInterno(ctx.db, ProdutoBusca::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
+                                         tipovenda_);
 }
 
-void TfrmProcProdInterno::DBGrid1DblClick()
+QString TfrmProcProdInterno::textoDaCelula(const Row& r, const Coluna& c) const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid() || model_->rowCount() == 0)
-        return;
-    const QString codprod = model_->item(i.row(), 0)->text();
-    destino_.onProdutoEscolhido(codprod);
-    accept();
+    if (c.campo == u"qtestoque")
+        return ProdutoGrade::estoque(r);
+    if (c.campo == u"punit")
+        return ProdutoGrade::preco(r);
+    return PesquisaLista::textoDaCelula(r, c);
 }
 
-bool TfrmProcProdInterno::eventFilter(QObject* watched, QEvent* e)
+void TfrmProcProdInterno::pintarLinha(const Row& r, const QList<QStandardItem*>& celulas)
 {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (watched == Edit1 && k->key() == Qt::Key_Down) {
-            DBGrid1->setFocus();
-            if (!DBGrid1->currentIndex().isValid() && model_->rowCount() > 0)
-                DBGrid1->selectRow(0);
-            return true;
-        }
-    }
-    return TfrmModelo::eventFilter(watched, e);
+    ProdutoGrade::pintar(r, celulas, true);
 }

@@ -3,15 +3,11 @@
 // code is not found. The pick goes to whoever opened it, through
 // ProdutoEscolhido, which then runs its own step for the code field.
 
+#include "PesquisaLista.h"
 #include "ProdutoBusca.h"
-#include "frmModelo.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 class ProdutoEscolhido {
 public:
@@ -19,7 +15,7 @@ public:
     virtual void onProdutoEscolhido(const QString& codprod) = 0;
 };
 
-class TfrmProcProdInterno : public TfrmModelo {
+class TfrmProcProdInterno : public PesquisaLista {
     Q_OBJECT
 public:
     // filtro: the text typed in the caller's code field; tipovenda: the
@@ -27,21 +23,17 @@ public:
     TfrmProcProdInterno(AppContext& ctx, ProdutoEscolhido& destino, const QString& filtro, const QString& tipovenda,
                         QWidget* parent = nullptr);
 
-    void Edit1Change();
-    void DBGrid1DblClick();
-    int linhas() const;
+    void Edit1Change() { Pesquisar(); }
 
     QLineEdit* Edit1;
     QButtonGroup* rgFiltros;
     QCheckBox *chkProdutoFinal, *chkComEstoque, *chkNaoExcluidos;
-    QTableView* DBGrid1;
-    QPushButton* btnSair;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    Rows buscar(const QString& texto) override;
+    QString textoDaCelula(const Row& r, const Coluna& c) const override;
+    void pintarLinha(const Row& r, const QList<QStandardItem*>& celulas) override;
 
 private:
-    ProdutoEscolhido& destino_;
     QString tipovenda_;
-    QStandardItemModel* model_;
 };

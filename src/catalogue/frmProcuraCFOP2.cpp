@@ -10,6 +10,7 @@ TfrmProcuraCFOP2::TfrmProcuraCFOP2(AppContext& context, Escolha escolha, QWidget
       store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmProcuraCFOP2"));
+    limite = ProductStore::kLimitePesquisa - 1;
     resize(720, 420);
 }
 

@@ -24,8 +24,14 @@ Rows clientes(Db& db, FiltroCliente filtro, const QString& texto)
     const QString sql = QStringLiteral("SELECT codcli, cliente, fantasia, endereco, cidade, uf, cnpj, cpf FROM cadcliente"
                                        " WHERE `%1` LIKE ? ORDER BY `%1` LIMIT %2")
                             .arg(col)
-                            .arg(kLimiteLista);
+                            .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
     return db.query(sql, {EscaparLike(texto) + QStringLiteral("%")});
+}
+
+qint64 contarClientes(Db& db, FiltroCliente filtro, const QString& texto)
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM cadcliente WHERE `%1` LIKE ?").arg(colunaCliente(filtro));
+    return db.scalar(sql, {EscaparLike(texto) + QStringLiteral("%")}).toLongLong();
 }
 
 }  // namespace ClienteBusca

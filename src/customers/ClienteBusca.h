@@ -8,8 +8,11 @@
 namespace ClienteBusca {
 
 enum class FiltroCliente { Cliente = 0, Fantasia = 1, CPF = 2, CNPJ = 3 };
+// How many rows a search dialog shows; the statements read one more.
 constexpr int kLimiteLista = 200;
 // Customers whose column begins with the text, ordered by it.
 Rows clientes(Db& db, FiltroCliente filtro, const QString& texto);
+// How many customers the same search finds in all.
+qint64 contarClientes(Db& db, FiltroCliente filtro, const QString& texto);
 
 }  // namespace ClienteBusca

@@ -130,6 +130,11 @@ Rows CustomerStore::procurarMunicipios(const QString& texto, int limite)
     return db_.query(kProcurarMunicipios, {u'%' + EscaparLike(texto) + u'%', limite});
 }
 
+qint64 CustomerStore::contarMunicipios(const QString& texto)
+{
+    return db_.scalar(u"select count(*) from u_nfe_municipios where nome like ?", {u'%' + EscaparLike(texto) + u'%'}).toLongLong();
+}
+
 Rows CustomerStore::vendedores() { return db_.query(kVendedores); }
 Rows CustomerStore::vendedoresComClientes() { return db_.query(kVendedoresComClientes); }
 Rows CustomerStore::cidadesDosClientes() { return db_.query(kCidades); }

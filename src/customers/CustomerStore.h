@@ -48,6 +48,7 @@ public:
     Row municipio(qint64 id);
     Row municipioPorNome(const QString& nome, const QString& uf);
     Rows procurarMunicipios(const QString& texto, int limite);
+    qint64 contarMunicipios(const QString& texto);
 
     Rows vendedores();            // salesmen who earn commission
     Rows vendedoresComClientes();  // for the list filter

@@ -1,39 +1,34 @@
 #include "frmProcCliente.h"
 
-#include "Grade.h"
-
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 
 TfrmProcCliente::TfrmProcCliente(AppContext& context, ClienteEscolhido& destino, const QString& filtro, QWidget* parent)
-    : TfrmModelo(context, QStringLiteral("Procura de Clientes"), parent), destino_(destino)
+    : PesquisaLista(context, QStringLiteral("Procura de Clientes"), QStringLiteral("Digite o nome do cliente desejado:"),
+                    {{QStringLiteral("Código"), QStringLiteral("codcli"), 60, true},
+                     {QStringLiteral("Cliente"), QStringLiteral("cliente"), 0},
+                     {QStringLiteral("Fantasia"), QStringLiteral("fantasia"), 150},
+                     {QStringLiteral("Endereço"), QStringLiteral("endereco"), 170},
+                     {QStringLiteral("Cidade"), QStringLiteral("cidade"), 130},
+                     {QStringLiteral("UF"), QStringLiteral("uf"), 35},
+                     {QStringLiteral("CNPJ"), QStringLiteral("cnpj"), 130},
+                     {QStringLiteral("CPF"), QStringLiteral("cpf"), 110}},
+                    EscolhaLinha([&destino](const Row& r) { destino.onClienteEscolhido(r.text(u"codcli")); }), parent)
 {
     setObjectName(QStringLiteral("TfrmProcCliente"));
-    btnSair = new QPushButton(QStringLiteral("Sair [ESC]"), Panel1);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    Panel1Layout->addStretch();
-    Panel1Layout->addWidget(btnSair);
-    bindKey(Qt::Key_Escape, btnSair);
-
-    auto* topo = new QHBoxLayout;
-    auto* busca = new QVBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Digite o nome do cliente desejado:"), Panel2);
+    Label1 = lblPesquisa;
     Label1->setObjectName(QStringLiteral("Label1"));
-    busca->addWidget(Label1);
-    Edit1 = new QLineEdit(Panel2);
+    Edit1 = edtPesquisa;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(100);
-    busca->addWidget(Edit1);
-    topo->addLayout(busca, 1);
+    limite = ClienteBusca::kLimiteLista;
+
     auto* grupo = new QGroupBox(QStringLiteral("Filtro:"), Panel2);
     grupo->setObjectName(QStringLiteral("rgFiltro"));
     auto* gl = new QHBoxLayout(grupo);
@@ -45,32 +40,14 @@ TfrmProcCliente::TfrmProcCliente(AppContext& context, ClienteEscolhido& destino,
         gl->addWidget(rb);
     }
     rgFiltro->button(0)->setChecked(true);
-    topo->addWidget(grupo);
-    Panel2Layout->addLayout(topo);
-
-    model_ = new QStandardItemModel(0, 8, this);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Fantasia"),
-                                       QStringLiteral("Endereço"), QStringLiteral("Cidade"), QStringLiteral("UF"),
-                                       QStringLiteral("CNPJ"), QStringLiteral("CPF")});
-    DBGrid1 = CriaGrade(Panel2, model_, QStringLiteral("DBGrid1"), {60, 0, 150, 170, 130, 35, 130, 110}, 1);
+    linhaPesquisa->addWidget(grupo);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
-    Panel2Layout->addWidget(DBGrid1, 1);
     resize(1100, 520);
 
-    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = Edit1->cursorPosition();
-        Edit1->setText(t.toUpper());
-        Edit1->setCursorPosition(pos);
-        Edit1Change();
-    });
     connect(rgFiltro, &QButtonGroup::idClicked, this, &TfrmProcCliente::rgFiltroClick);
-    EscolhaNaGrade(DBGrid1, [this] { DBGrid1DblClick(); });
     Edit1->setText(filtro.trimmed().toUpper());
-    Edit1Change();
+    Pesquisar();
 }
-
-int TfrmProcCliente::linhas() const { return model_->rowCount(); }
 
 void TfrmProcCliente::rgFiltroClick()
 {
@@ -78,38 +55,17 @@ void TfrmProcCliente::rgFiltroClick()
                                         QStringLiteral("Digite o nome fantasia desejado:"),
                                         QStringLiteral("Digite o CPF desejado:"), QStringLiteral("Digite o CNPJ desejado:")};
     Label1->setText(rotulos.value(rgFiltro->checkedId()));
-    Edit1Change();
+    Pesquisar();
 }
 
-void TfrmProcCliente::Edit1Change()
+Rows TfrmProcCliente::buscar(const QString&)
 {
-    Rows rows;
-    try {
-        rows = ClienteBusca::clientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
-    } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível listar os clientes."), e);
-        return;
-    }
-    model_->removeRows(0, model_->rowCount());
-    for (const Row& r : rows) {
-        QList<QStandardItem*> linha;
-        for (const char* c : {"codcli", "cliente", "fantasia", "endereco", "cidade", "uf", "cnpj", "cpf"})
-            linha << new QStandardItem(r.text(QString::fromLatin1(c)));
-        linha[0]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        model_->appendRow(linha);
-    }
-    if (model_->rowCount() > 0)
-        DBGrid1->selectRow(0);
+    return ClienteBusca::clientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
 }
 
-void TfrmProcCliente::DBGrid1DblClick()
+std::optional<qint64> TfrmProcCliente::contar(const QString&)
 {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid() || model_->rowCount() == 0)
-        return;
-    const QString codcli = model_->item(i.row(), 0)->text();
-    destino_.onClienteEscolhido(codcli);
-    accept();
+    return ClienteBusca::contarClientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
 }
 
 bool TfrmProcCliente::eventFilter(QObject* watched, QEvent* e)
@@ -118,10 +74,11 @@ bool TfrmProcCliente::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         auto* w = qobject_cast<QWidget*>(watched);
         // Down anywhere in the dialog moves to the list.
-        if (k->key() == Qt::Key_Down && w && w->window() == this && watched != DBGrid1 && !DBGrid1->isAncestorOf(w)) {
+        if (k->key() == Qt::Key_Down && w && w->window() == this && watched != DBGrid1 && watched != edtPesquisa &&
+            !DBGrid1->isAncestorOf(w)) {
             DBGrid1->setFocus();
             return true;
         }
     }
-    return TfrmModelo::eventFilter(watched, e);
+    return PesquisaLista::eventFilter(watched, e);
 }

@@ -4,14 +4,9 @@
 // ClienteEscolhido, which then loads the customer its own way.
 
 #include "ClienteBusca.h"
-#include "frmModelo.h"
+#include "PesquisaLista.h"
 
 class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 class ClienteEscolhido {
 public:
@@ -19,26 +14,20 @@ public:
     virtual void onClienteEscolhido(const QString& codcli) = 0;
 };
 
-class TfrmProcCliente : public TfrmModelo {
+class TfrmProcCliente : public PesquisaLista {
     Q_OBJECT
 public:
     TfrmProcCliente(AppContext& ctx, ClienteEscolhido& destino, const QString& filtro = QString(), QWidget* parent = nullptr);
 
-    void Edit1Change();
+    void Edit1Change() { Pesquisar(); }
     void rgFiltroClick();
-    void DBGrid1DblClick();
-    int linhas() const;
 
     QLabel* Label1;
     QLineEdit* Edit1;
     QButtonGroup* rgFiltro;
-    QTableView* DBGrid1;
-    QPushButton* btnSair;
 
 protected:
+    Rows buscar(const QString& texto) override;
+    std::optional<qint64> contar(const QString& texto) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    ClienteEscolhido& destino_;
-    QStandardItemModel* model_;
 };

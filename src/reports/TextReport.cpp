@@ -65,6 +65,7 @@ QString TextReport::refusalMessage()
 
 void TextReport::open()
 {
+    color = Qt::black;
     if (linesPerInch != 8)
         linesPerInch = 6;
     lines = std::max(1, lines);
@@ -138,7 +139,7 @@ void TextReport::add(int line, int column, TextAlign align, const QString& text,
 {
     if (!accept(line, column))
         return;
-    pages_.back().push_back(PrintedText{line, column, align, text, font, pitchOf(font), fieldWidth});
+    pages_.back().push_back(PrintedText{line, column, align, text, font, pitchOf(font), fieldWidth, color.rgba()});
 }
 
 void TextReport::print(int line, int column, const QString& text, FontFlags font)
@@ -306,6 +307,7 @@ void TextReport::paintPage(QPainter& painter, int page, QSizeF paperIn, double d
         const double want = pl.scale * s.size() / double(int(t.pitch)) * dpi;
         const double have = fm.horizontalAdvance(s);
         painter.save();
+        painter.setPen(QColor::fromRgba(t.color));
         painter.translate(x, baseline);
         if (have > 0)
             painter.scale(want / have, 1.0);

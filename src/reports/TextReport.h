@@ -26,6 +26,7 @@
 
 #include "Decimal.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPageSize>
 #include <QString>
@@ -79,6 +80,7 @@ struct PrintedText {
     FontFlags font = Font::Normal;
     Pitch pitch = Pitch::Cpi10;  // resolved from the flags and the default pitch
     int fieldWidth = 0;  // printValue: the mask's width in characters; the text is right-aligned in it
+    QRgb color = 0xff000000;  // black; overdue rows of the account printouts come out red
 };
 
 class TextReport {
@@ -113,6 +115,9 @@ public:
     // Starts a new document (discarding any previous pages) and raises the
     // page header for page 1. Printing before open() opens implicitly.
     void open();
+    // The colour of the texts printed from now on (black until changed):
+    //     rep.color = Qt::red; rep.print(...); rep.color = Qt::black;
+    QColor color = Qt::black;
     void print(int line, int column, const QString& text, FontFlags font = Font::Normal);
     // Centred on the column; the width is measured in the text's own pitch.
     void printCentered(int line, int column, const QString& text, FontFlags font = Font::Normal);

@@ -1,5 +1,8 @@
 #include "frmPedidoConsulta.h"
 
+#include "Campos.h"
+#include "Grade.h"
+
 #include "AppContext.h"
 #include "Formato.h"
 
@@ -28,10 +31,8 @@ TfrmPedidoConsulta::TfrmPedidoConsulta(AppContext& context, qint64 numped, QWidg
     auto campo = [&](const QString& rotulo, const QString& name, int linha, int col) {
         auto* r = new QLabel(rotulo, Panel2);
         r->setStyleSheet(QStringLiteral("color: #555;"));
-        auto* v = new QLabel(Panel2);
-        v->setObjectName(name);
+        auto* v = valor(Panel2, name);
         v->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         cab->addWidget(r, linha, col);
         cab->addWidget(v, linha, col + 1);
         return v;
@@ -48,14 +49,7 @@ TfrmPedidoConsulta::TfrmPedidoConsulta(AppContext& context, qint64 numped, QWidg
     itensModel = new QStandardItemModel(0, 5, this);
     itensModel->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Preço"),
                                            QStringLiteral("Qtde"), QStringLiteral("Total")});
-    DBGrid1 = new QTableView(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(itensModel);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1 = CriaGrade(Panel2, itensModel, QStringLiteral("DBGrid1"), {}, 1);
     Panel2Layout->addWidget(DBGrid1, 1);
     resize(760, 460);
     carrega(numped);

@@ -1,0 +1,670 @@
+// Item entry on the sales screen: product lookup and its searches, quantity and price, margin, insertion and combos.
+#include "frmVendaDeProdutos.h"
+
+#include "Campos.h"
+
+#include "Formato.h"
+#include "Rotinas.h"
+#include "Texto.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include "frmVendaDeProdutos_p.h"
+
+bool TfrmVendaDeProdutos::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Insert && !(k->modifiers() & ~Qt::KeypadModifier)) {
+                ChassiDoVeiculo();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape && (pnlAlteraQt->isAncestorOf(w) || pnlEditaProduto->isAncestorOf(w))) {
+                // Esc closes the panel, not the screen.
+                if (pnlAlteraQt->isAncestorOf(w))
+                    edtAlteraQt->clear();
+                pnlAlteraQt->hide();
+                pnlEditaProduto->hide();
+                DBGrid1->setFocus();
+                return true;
+            }
+            if (watched == edtAlteraQt && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                btnConfirmAlteraClick();
+                return true;
+            }
+            if (watched == edtCodProd && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab))
+                codigoConfirmado_ = true;
+            if (watched == edtQt && !k->text().isEmpty() && k->text().at(0).isPrint())
+                return edtQtKeyPress(k->text().at(0));
+        }
+        if (watched == DBText6 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+            DBText6Click();
+            return true;
+        }
+    }
+    return TfrmModelo::eventFilter(watched, e);
+}
+
+bool TfrmVendaDeProdutos::edtQtKeyPress(QChar typed)
+{
+    // Whole units take digits only; the others one decimal comma too.
+    QString resto = edtQt->text();
+    if (edtQt->hasSelectedText())
+        resto.remove(edtQt->selectionStart(), edtQt->selectedText().size());
+    // Before a product is found the quantity is read as a decimal.
+    const bool inteiro = produto_.has(u"TipoFracionamento") && produto_.text(u"TipoFracionamento") == u"INTEIRO";
+    const FiltroTecla f = inteiro ? FiltrarInteiro(typed) : FiltrarDecimal(typed, resto);
+    if (f.ch.isNull()) {
+        if (f.beep)
+            ctx.prompter.beep();
+        return true;
+    }
+    if (f.ch != typed) {
+        edtQt->insert(QString(f.ch));
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- product lookup
+
+void TfrmVendaDeProdutos::RadioGroup1Click()
+{
+    static const QStringList rotulos = {QStringLiteral("Digite o código \ninterno do produto:"),
+                                        QStringLiteral("Digite o código\nEAN 13 do produto:"),
+                                        QStringLiteral("Digite o código\nReferência:")};
+    lblCodigo->setText(rotulos.value(RadioGroup1->checkedId()));
+}
+
+void TfrmVendaDeProdutos::edtCodProdExit()
+{
+    if (!pedidoAberto())
+        return;
+    QString texto = edtCodProd->text().trimmed();
+    if (texto.isEmpty())
+        texto = QStringLiteral("0");
+    // An empty code opens the list only when confirmed with Enter or Tab,
+    // not when the user merely clicks elsewhere.
+    const bool confirmado = codigoConfirmado_;
+    codigoConfirmado_ = false;
+    if (texto == u"0" && !confirmado)
+        return;
+    pesquisaProduto(TipoPesquisa(RadioGroup1->checkedId()), texto);
+}
+
+void TfrmVendaDeProdutos::pesquisaProduto(TipoPesquisa tipo, const QString& texto)
+{
+    produto_ = Row();
+    btnInserir->setEnabled(false);
+    filtroProduto_.clear();
+    try {
+        Row p;
+        if (tipo == TipoPesquisa::Interno) {
+            if (pricing::SoDigitos(texto) && texto.toLongLong() > 0)
+                p = store_.produto(tipo, texto, varejo(), filial());
+            if (p.isEmpty()) {
+                // A name (or a code that does not exist) opens the list.
+                filtroProduto_ = pricing::SoDigitos(texto) ? QString() : texto;
+                abreProcuraProduto(filtroProduto_);
+                return;
+            }
+        } else if (tipo == TipoPesquisa::Barras) {
+            const bool letras = !pricing::SoDigitos(texto);
+            QString chave = varejo() && !letras ? SoNumeros(texto) : texto;
+            if (!letras)
+                p = store_.produto(tipo, chave, varejo(), filial());
+            // Retail barcodes may be registered without their check digit.
+            if (p.isEmpty() && !letras && varejo() && chave.size() > 1)
+                p = store_.produto(tipo, chave.left(chave.size() - 1), varejo(), filial());
+            if (p.isEmpty()) {
+                if (letras || ctx.prompter.ask(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma lista agora ?"),
+                                               kAtencao)) {
+                    TfrmProcProdEAN13 dlg(ctx, *this, letras ? texto : QString(), this);
+                    ctx.screens.exec(dlg);
+                }
+                return;
+            }
+        } else {
+            p = store_.produto(tipo, texto, varejo(), filial());
+            if (p.isEmpty()) {
+                filtroProduto_ = texto;
+                abreProcuraProduto(texto);
+                return;
+            }
+        }
+        produto_ = p;
+        produtoEncontrado(tipo);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o produto."), e);
+    }
+}
+
+void TfrmVendaDeProdutos::abreProcuraProduto(const QString& filtro)
+{
+    TfrmProcProdInterno dlg(ctx, *this, filtro, cliente_.isEmpty() ? QString() : cliente_.text(u"tipovenda"), this);
+    ctx.screens.exec(dlg);
+}
+
+void TfrmVendaDeProdutos::onProdutoEscolhido(const QString& codprod)
+{
+    if (destinoAlteraProduto_) {
+        destinoAlteraProduto_ = false;
+        edtCodigoAlteraProduto->setText(codprod);
+        edtCodigoAlteraProdutoExit();
+        return;
+    }
+    edtCodProd->setText(codprod);
+    pesquisaProduto(TipoPesquisa::Interno, codprod);
+    if (!produto_.isEmpty())
+        edtQtExit();
+}
+
+void TfrmVendaDeProdutos::onCodigoBarrasEscolhido(const QString& ean13)
+{
+    edtCodProd->setText(ean13);
+    pesquisaProduto(TipoPesquisa::Barras, ean13);
+    if (!produto_.isEmpty())
+        edtQtExit();
+}
+
+void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo)
+{
+    const Row& p = produto_;
+    const int codprod = int(p.integer(u"codprod"));
+    tipoProduto_ = tipo;
+    liberado_ = {};
+    edtCodProd->setText(tipo == TipoPesquisa::Interno ? p.text(u"codprod") : edtCodProd->text().trimmed());
+    // 1. The price: gold by weight, else the customer's list; a running
+    // promotion takes its place.
+    if (p.isS(u"Ouro")) {
+        const Decimal indice = Decimal::parse(params_.text(u"indice").trimmed().replace(',', '.')).value_or(Decimal());
+        precoProposto_ = pricing::PrecoOuro(p.decimal(u"PesoAU"), indice);
+        Label32->setText(QStringLiteral("AU ") + FormatFloat(QStringLiteral("0.######"), p.decimal(u"PesoAU")) + QStringLiteral(" * ")
+                         + params_.text(u"indice"));
+    } else {
+        precoProposto_ = p.decimal(u"pvenda");
+        Label32->clear();
+    }
+    promocao_ = store_.precoPromocao(codprod);
+    QFont f = edtVlUnit->font();
+    f.setBold(promocao_.has_value());
+    edtVlUnit->setFont(f);
+    edtVlUnit->setStyleSheet(promocao_ ? QStringLiteral("color: #c00000;") : QString());
+    Label48->setVisible(promocao_.has_value());
+    if (promocao_) {
+        precoProposto_ = *promocao_;
+        ctx.prompter.beep();
+        ctx.prompter.beep();
+    }
+    edtVlUnit->setText(FormatFloat(tipo == TipoPesquisa::Interno ? QStringLiteral("0.000") : QStringLiteral("0.00"), precoProposto_));
+    // 2. The quantity.
+    Decimal qt = varejo() ? Decimal(1) : p.decimal(u"MultiploAtacado");
+    if (tipo == TipoPesquisa::Interno && p.decimal(u"MultiploVenda") > Decimal(0))
+        qt = p.decimal(u"MultiploVenda");
+    mostraFoto();
+    // A product of a combo brings the whole combo.
+    const Rows membros = store_.itensDoCombo(codprod);
+    if (!membros.empty()) {
+        insereCombo(membros);
+        return;
+    }
+    if (p.decimal(u"QtMinVenda") > Decimal(0) && qt < p.decimal(u"QtMinVenda"))
+        qt = p.decimal(u"QtMinVenda");
+    const bool diaEntrega = params_.isS(u"DiaEntrega");
+    lblDt1->setVisible(diaEntrega);
+    dt1->setVisible(diaEntrega);
+    dt1->setDate(diaEntrega ? hoje().addDays(params_.integer(u"QtDiasEntrega")) : hoje());
+    if (p.isS(u"Veiculo"))
+        qt = Decimal(1);
+    edtQt->setEnabled(!p.isS(u"Veiculo"));
+    edtQt->setText(qtTexto(qt));
+    totalItem_ = (precoProposto_ * qt).rounded(4);
+    edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
+    mostraProduto();
+    podeInserir(true);
+    if (tipo != TipoPesquisa::Interno)
+        edtVlUnitExit();
+}
+
+void TfrmVendaDeProdutos::mostraProduto()
+{
+    const Row& p = produto_;
+    lblDescricao->setText(p.text(u"descricao"));
+    lblEstoque->setText(qtTexto(p.decimal(u"qtestoque")));
+    lblEstoqueFilial->setText(qtTexto(store_.estoqueFilial(int(p.integer(u"codprod")), filial())));
+    lblQuota->setText(qtTexto(p.decimal(u"quota")));
+    lblFracao->setText(p.text(u"TipoFracionamento"));
+    lblMenorPreco->setText(moeda(p.decimal(u"pmenor")));
+    lblPrAtacado->setText(moeda(p.decimal(u"PrAtacado")));
+    lblPerComis->setText(FormatFloat(QStringLiteral("0.00"), p.decimal(u"percomis")));
+    lblPerComissExt->setText(FormatFloat(QStringLiteral("0.00"), p.decimal(u"PerComissExt")));
+    lblUnd->setText(p.text(u"und"));
+    lblReferencia->setText(p.text(u"Referencia"));
+    lblMultiploAtacado->setText(qtTexto(p.decimal(u"MultiploAtacado")));
+    lblQtMinVenda->setText(qtTexto(p.decimal(u"QtMinVenda")));
+}
+
+void TfrmVendaDeProdutos::mostraFoto()
+{
+    const QString foto = produto_.text(u"foto").trimmed();
+    if (foto.isEmpty()) {
+        Panel9->hide();
+        return;
+    }
+    const QString caminho = ctx.settings.rootPath(params_.text(u"fotos") + foto);
+    Panel9->show();
+    if (QFileInfo::exists(caminho)) {
+        Image1->setPixmap(QPixmap(caminho));
+        Image1->show();
+        lbOrigemFt->setText(caminho);
+    } else {
+        Image1->hide();
+        lbOrigemFt->clear();
+    }
+}
+
+void TfrmVendaDeProdutos::limpaProduto()
+{
+    produto_ = Row();
+    promocao_.reset();
+    precoProposto_ = totalItem_ = precoQtde_ = Decimal();
+    liberado_ = {};
+    carregando = true;
+    edtCodProd->setText(QStringLiteral("0"));
+    edtQt->setText(QStringLiteral("0,0"));
+    edtVlUnit->setText(QStringLiteral("0,00"));
+    edtVlUnit->setStyleSheet(QString());
+    QFont f = edtVlUnit->font();
+    f.setBold(false);
+    edtVlUnit->setFont(f);
+    edtVlTotal->setText(QStringLiteral("0,00"));
+    carregando = false;
+    Label48->hide();
+    Label32->clear();
+    for (QLabel* l : {lblDescricao, lblEstoque, lblEstoqueFilial, lblQuota, lblFracao, lblMenorPreco, lblPrAtacado,
+                      lblPerComis, lblPerComissExt, lblUnd, lblReferencia, lblMultiploAtacado, lblQtMinVenda})
+        l->clear();
+    Panel9->hide();
+    btnInserir->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- quantity and price
+
+void TfrmVendaDeProdutos::edtQtExit()
+{
+    if (!pedidoAberto() || produto_.isEmpty())
+        return;
+    const Row& p = produto_;
+    edtVlUnit->setEnabled(params_.text(u"AltPrecoUnitVenda") != u"N");
+    const QString typed = edtQt->text().trimmed();
+    if (typed.isEmpty() || LerNumero(typed) == Decimal(0))
+        edtQt->setText(QStringLiteral("1"));
+    auto q = lerQuantidade();
+    if (!q)
+        return;
+    if (p.text(u"TipoFracionamento") == u"MEIA")
+        q = pricing::ArredondaMeia(*q);
+    const Decimal multiploAtacado = p.decimal(u"MultiploAtacado");
+    if (!varejo() && multiploAtacado > Decimal(0) && !pricing::EhMultiplo(*q, multiploAtacado))
+        ctx.prompter.warning(QStringLiteral("Quantidade não permitida para a venda de atacado"), kAtencao);
+    const Decimal multiplo = p.decimal(u"MultiploVenda");
+    if (multiplo > Decimal(0) && !pricing::EhMultiplo(*q, multiplo)) {
+        ctx.prompter.warning(QStringLiteral("Quantidade não permitida para a venda deste produto"), kAtencao);
+        q = pricing::ArredondaMultiplo(*q, multiplo);
+    }
+    edtQt->setText(qtTexto(*q));
+    try {
+        precoQtde_ = pricing::PrecoPorQuantidade(store_.niveisDePreco(int(p.integer(u"codprod"))), *q, precoProposto_);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível ler os preços por quantidade."), e);
+        return;
+    }
+    if (precoQtde_ > Decimal(0))
+        edtVlUnit->setText(FormatFloat(QStringLiteral("0.00"), precoQtde_));
+    const auto preco = LerNumero(edtVlUnit->text());
+    totalItem_ = (preco.value_or(Decimal()) * *q).rounded(4);
+    edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
+    podeInserir(true);
+}
+
+void TfrmVendaDeProdutos::edtVlUnitExit()
+{
+    if (!pedidoAberto() || produto_.isEmpty())
+        return;
+    const QString typed = edtVlUnit->text().trimmed();
+    if (typed.isEmpty() || LerNumero(typed) == Decimal(0))
+        edtVlUnit->setText(QStringLiteral("1"));
+    const auto p = lerPreco();
+    const auto q = lerQuantidade();
+    if (!p || !q)
+        return;
+    totalItem_ = (*p * *q).rounded(4);
+    edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
+    podeInserir(true);
+    CalculaMargem(true);
+}
+
+Decimal TfrmVendaDeProdutos::taxaComissaoDoVendedor(bool comEspecial)
+{
+    const int codfunc = edtCodfunc->text().toInt();
+    const Row f = codfunc > 0 ? store_.funcionario(codfunc) : Row();
+    Decimal r = pricing::TaxaComissao(f.isEmpty() ? QString() : f.text(u"tipovendedor"), produto_.decimal(u"percomis"),
+                                      produto_.decimal(u"PerComissExt"));
+    if (comEspecial && !f.isEmpty() && f.isS(u"especial") && f.decimal(u"comissaoespecial") > Decimal(0))
+        r = f.decimal(u"comissaoespecial");
+    return r;
+}
+
+bool TfrmVendaDeProdutos::CalculaMargem(bool perguntar)
+{
+    const auto p = LerNumero(edtVlUnit->text().trimmed());
+    const auto q = LerNumero(edtQt->text().trimmed());
+    if (!p || !q || produto_.isEmpty())
+        return false;
+    const Decimal limite = params_.decimal(u"VlVendaComsimidor");
+    if (ehConsumidor(codcli_) && pricing::ExcedeLimiteConsumidor(limite, totais_.totalLiquido, *p * *q)) {
+        ctx.prompter.warning(QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :")
+                                 + moeda(limite),
+                             kAtencao);
+        btnInserir->setEnabled(false);
+        return false;
+    }
+    try {
+        taxaComissao_ = taxaComissaoDoVendedor(false);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível ler o vendedor."), e);
+        return false;
+    }
+    margem_ = pricing::CalculaMargem(custoDe(produto_), *p, *q, taxaComissao_);
+    const auto lib = pricing::PrecisaLiberar(margem_, *p, produto_.decimal(u"pmenor"), promocao_.has_value());
+    const int codprod = int(produto_.integer(u"codprod"));
+    const bool jaLiberado = liberado_.codprod == codprod && liberado_.preco == *p && liberado_.qt == *q;
+    if (lib == pricing::Liberacao::Livre || jaLiberado)
+        return true;
+    if (!perguntar)
+        return false;
+    const QString pergunta = lib == pricing::Liberacao::AbaixoDoCusto
+        ? QStringLiteral("Valor de venda menor que o custo do produto. Deseja liberar mesmo assim?")
+        : QStringLiteral("Valor de venda menor que o menor preço. Deseja liberar mesmo assim?");
+    if (!ctx.prompter.ask(pergunta, kAtencao)) {
+        btnInserir->setEnabled(false);
+        return false;
+    }
+    liberado_ = {codprod, *p, *q};
+    return true;
+}
+
+// ---------------------------------------------------------------- insertion
+
+void TfrmVendaDeProdutos::btnInserirClick()
+{
+    if (edtCodfunc->text().trimmed().isEmpty())
+        edtCodfunc->setText(QStringLiteral("0"));
+    InsereItem();
+}
+
+// The checks of an insertion, in order; each refusal says why and writes
+// nothing (but the shortage of a sold-out vehicle).
+bool TfrmVendaDeProdutos::confereItem(int codprod, Decimal q, Row& prod)
+{
+    if (store_.itemLancado(numped_, codprod)) {
+        for (int r = 0; r < itensModel->rowCount(); ++r)
+            if (itensModel->item(r, cCodigo)->text().toInt() == codprod)
+                DBGrid1->selectRow(r);
+        if (!ctx.prompter.ask(QStringLiteral("Item já lançado. Deseja continuar?"), kAtencao))
+            return false;
+    }
+    const Row cli = store_.cliente(codcli_);
+    if (cli.isS(u"Bloqueado")) {
+        ctx.prompter.warning(QStringLiteral("Cliente bloqueado Entre em contato com a gerencia para prosseguir com a venda."), kAtencao);
+        return false;
+    }
+    contas_ = store_.contas(codcli_);
+    clienteLiberado_ = !(contas_.emAtraso > Decimal(0) && params_.text(u"VendeCliAtraso") == u"N");
+    if (!clienteLiberado_) {
+        ctx.prompter.warning(QStringLiteral("Este cliente está em atraso."), kAtencao);
+        btnInserir->setEnabled(false);
+        return false;
+    }
+    if (produto_.isS(u"CotrolIBAMA") && cli.text(u"RegIBAMA").trimmed().size() <= 3) {
+        ctx.prompter.warning(QStringLiteral("Este produto é controlado pelo IBAMA e este cliente não tem Registro no IBAMA"), kAtencao);
+        return false;
+    }
+    prod = store_.produtoPorCodigo(codprod);
+    if (prod.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("Verifique o campo de Código do Produto"), kAtencao);
+        return false;
+    }
+    if (prod.isS(u"Veiculo")) {
+        const Decimal disponivel = prod.decimal(u"qtestoque") - Decimal(qint64(store_.reservasDeTransferencia(filial())));
+        if (q > disponivel) {
+            const Row venda = store_.vendaDoVeiculo(codprod);
+            if (venda.isEmpty())
+                ctx.prompter.warning(QStringLiteral("Não há estoque para este produto. Experimente recalcular o estoque."), kAtencao);
+            else
+                ctx.prompter.info(QStringLiteral(" Este veículo foi vendido no dia ") + FormatarData(venda.date(u"dtpedido"))
+                                      + QStringLiteral("\n no pedido: ") + venda.text(u"numped")
+                                      + QStringLiteral("\n para o cliente: \n") + venda.text(u"cliente")
+                                      + QStringLiteral(" código: ") + venda.text(u"codcli"),
+                                  kAtencao);
+            store_.registraRuptura(movimento(), codprod, codcli_, q, numped_);
+            return false;
+        }
+    }
+    if (prod.text(u"und") == u"M2" && params_.isS(u"VendaQtRelativa")) {
+        // The dimension and relative quantity are not offered on this screen.
+        ctx.prompter.warning(QStringLiteral("Por favor, informe a dimensão do produto."), kAtencao);
+        return false;
+    }
+    if (cli.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), kAtencao);
+        return false;
+    }
+    const Decimal minimo = prod.decimal(u"QtMinVenda");
+    if (minimo > Decimal(0) && q < minimo) {
+        ctx.prompter.warning(QStringLiteral("Não posso vender uma quantidade menor que ") + FormatFloat(QStringLiteral("00"), minimo),
+                             kAtencao);
+        return false;
+    }
+    const Decimal limite = params_.decimal(u"VlVendaComsimidor");
+    if (ehConsumidor(codcli_) && pricing::ExcedeLimiteConsumidor(limite, totais_.totalLiquido, totalItem_)) {
+        ctx.prompter.warning(QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :") + moeda(limite),
+                             kAtencao);
+        return false;
+    }
+    if (temComissao_ && edtCodfunc->text().trimmed() == u"0") {
+        ctx.prompter.info(QStringLiteral("Por favor informe um vendedor antes de prosseguir."), kAtencao);
+        return false;
+    }
+    rgFunc->setEnabled(false);
+    if (params_.isS(u"VerEstoque") && prod.isS(u"revenda") && (prod.decimal(u"qtestoque") - q).isNegative()) {
+        ctx.prompter.warning(QStringLiteral("Não há estoque suficiente."), kAtencao);
+        btnInserir->setEnabled(false);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmVendaDeProdutos::InsereItem()
+{
+    if (!pedidoAberto() || produto_.isEmpty())
+        return false;
+    const auto q = lerQuantidade();
+    if (!q)
+        return false;
+    const auto p = lerPreco();
+    if (!p)
+        return false;
+    const int codprod = int(produto_.integer(u"codprod"));
+    totalItem_ = (*p * *q).rounded(4);
+    try {
+        Row prod;
+        if (!confereItem(codprod, *q, prod))
+            return false;
+        const bool semMargem = ctx.settings.firmHas(QStringLiteral("semCalculaMargem"),
+                                                    ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString());
+        if (semMargem) {
+            // The firm skips the questions; the item still carries its margin.
+            taxaComissao_ = taxaComissaoDoVendedor(false);
+            margem_ = pricing::CalculaMargem(custoDe(prod), *p, *q, taxaComissao_);
+        } else if (!CalculaMargem(true)) {
+            return false;
+        }
+        // The special commission of a seller stays what the item pays.
+        const Decimal taxa = taxaComissaoDoVendedor(temComissao_);
+        ItemPedido i;
+        i.numped = numped_;
+        i.codcli = codcli_;
+        i.codprod = codprod;
+        i.punit = *p;
+        i.qt = *q;
+        i.total = totalItem_;
+        i.ptabela = produto_.decimal(u"pvenda");
+        i.vldesc = i.ptabela - *p;
+        i.pcusto = prod.decimal(u"pcusto");
+        i.margem = margem_;
+        i.vlcomissao = prod.decimal(u"percomis") > Decimal(0) ? *q * *p * taxa / Decimal(100) : Decimal();
+        i.codfunc = edtCodfunc->text().toInt();
+        i.orcamento = grpTipoPedido->checkedId() == kOrcamento;
+        i.promocao = promocao_.has_value();
+        i.und = prod.text(u"und");
+        i.dtpreventrega = dt1->date();
+        store_.insereItens({i}, movimento());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o item: nada foi gravado."), e);
+        return false;
+    }
+    fimDoItem();
+    return true;
+}
+
+bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
+{
+    // Components: no blocked, overdue, IBAMA, seller, stock or margin checks.
+    std::vector<ItemPedido> itens;
+    Decimal total;
+    try {
+        if (cliente_.isEmpty()) {
+            ctx.prompter.warning(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), kAtencao);
+            return false;
+        }
+        for (const Row& m : membros) {
+            const int codprod = int(m.integer(u"codprod"));
+            const Row prod = store_.produtoPorCodigo(codprod);
+            if (prod.isEmpty()) {
+                ctx.prompter.warning(QStringLiteral("Verifique o campo de Código do Produto"), kAtencao);
+                return false;
+            }
+            if (store_.itemLancado(numped_, codprod)
+                && !ctx.prompter.ask(QStringLiteral("Item já lançado. Deseja continuar?"), kAtencao))
+                return false;
+            const Decimal q = m.decimal(u"qtde");
+            const Decimal minimo = prod.decimal(u"QtMinVenda");
+            if (minimo > Decimal(0) && q < minimo) {
+                ctx.prompter.warning(QStringLiteral("Não posso vender uma quantidade menor que ") + FormatFloat(QStringLiteral("00"), minimo),
+                                     kAtencao);
+                return false;
+            }
+            ItemPedido i;
+            i.numped = numped_;
+            i.codcli = codcli_;
+            i.codprod = codprod;
+            i.punit = m.decimal(u"punit");
+            i.qt = q;
+            i.total = (i.punit * q).rounded(4);
+            i.ptabela = i.punit;
+            i.pcusto = prod.decimal(u"pcusto");
+            const Row f = edtCodfunc->text().toInt() > 0 ? store_.funcionario(edtCodfunc->text().toInt()) : Row();
+            const Decimal taxa = pricing::TaxaComissao(f.isEmpty() ? QString() : f.text(u"tipovendedor"), prod.decimal(u"percomis"),
+                                                       prod.decimal(u"PerComissExt"));
+            i.margem = pricing::CalculaMargem(custoDe(prod), i.punit, q, taxa);
+            i.vlcomissao = prod.decimal(u"percomis") > Decimal(0) ? q * i.punit * taxa / Decimal(100) : Decimal();
+            i.codfunc = edtCodfunc->text().toInt();
+            i.orcamento = grpTipoPedido->checkedId() == kOrcamento;
+            i.combo = true;
+            i.und = prod.text(u"und");
+            itens.push_back(i);
+            total += i.total;
+        }
+        const Decimal limite = params_.decimal(u"VlVendaComsimidor");
+        if (ehConsumidor(codcli_) && pricing::ExcedeLimiteConsumidor(limite, totais_.totalLiquido, total)) {
+            ctx.prompter.warning(QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :") + moeda(limite),
+                                 kAtencao);
+            return false;
+        }
+        store_.insereItens(itens, movimento());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o combo: nada foi gravado."), e);
+        return false;
+    }
+    fimDoItem();
+    return true;
+}
+
+void TfrmVendaDeProdutos::fimDoItem()
+{
+    rgTipoPedido->setEnabled(false);
+    edtCodCliente->setEnabled(false);
+    limpaProduto();
+    recarregaItens();
+    atualizaTotais();
+    mostraSaldo(totais_.totalLiquido);
+    ConfereGrade();
+    codigoConfirmado_ = false;
+    edtCodProd->setFocus();
+    edtCodProd->selectAll();
+}
+
+void TfrmVendaDeProdutos::ConfereGrade()
+{
+    if (itensModel->rowCount() == 0 || !params_.isS(u"vendaEmGrade"))
+        return;
+    try {
+        const Row p = store_.produtoPorCodigo(itensModel->item(0, cCodigo)->text().toInt());
+        if (p.isS(u"Calcados") && p.integer(u"codgrade") == 0)
+            ctx.prompter.warning(QStringLiteral("Não foi vinculado grade com esse produto!\nFavor vincular no cadastro de produto"), kAtencao);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível conferir a grade do produto."), e);
+    }
+}
+
+void TfrmVendaDeProdutos::CBComboClick()
+{
+    DBGridCombo->setVisible(CBCombo->isChecked());
+    if (!CBCombo->isChecked())
+        return;
+    comboModel->removeRows(0, comboModel->rowCount());
+    try {
+        for (const Row& r : store_.combos()) {
+            QList<QStandardItem*> l;
+            for (const QString& t : {r.text(u"comboid"), r.text(u"combo"), r.text(u"codprod"), r.text(u"descricao"), qtTexto(r.decimal(u"Qtde"))})
+                l << new QStandardItem(t);
+            comboModel->appendRow(l);
+        }
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível listar os combos."), e);
+    }
+}
