@@ -63,7 +63,7 @@ TfrmProcProdInterno::TfrmProcProdInterno(AppContext& context, ProdutoEscolhido& 
                                Panel2);
     marcas->addWidget(legenda);
     areaFiltros->addLayout(marcas);
-    resize(900, 520);
+    resize(1100, 520);
 
     connect(rgFiltros, &QButtonGroup::idClicked, this, [this] { Pesquisar(); });
     for (QCheckBox* c : {chkProdutoFinal, chkComEstoque, chkNaoExcluidos})

@@ -193,10 +193,25 @@ void PesquisaLista::DBGrid1DblClick()
         return;  // a pick on an empty list does nothing
     if (!podeEscolher(*r))
         return;
+    // The caller fills its fields while the dialog is still up, then the
+    // focus goes back to the screen with the choice already in place.
     const Row escolhida = *r;  // the callback may search again
-    accept();
     if (escolha_)
         escolha_(escolhida);
+    accept();
+}
+
+void PesquisaLista::showEvent(QShowEvent* e)
+{
+    TfrmModelo::showEvent(e);
+    // The keyboard belongs to the dialog from the start, even when it opens
+    // from a field's exit step and no window manager hands it over.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        raise();
+        if (!DBGrid1->hasFocus())
+            edtPesquisa->setFocus();
+    });
 }
 
 bool PesquisaLista::eventFilter(QObject* watched, QEvent* e)

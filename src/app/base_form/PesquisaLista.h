@@ -88,6 +88,7 @@ protected:
     virtual bool podeEscolher(const Row& r) { return true; }
 
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
     // Between the search box and the grid: the dialog's own filters.
     QVBoxLayout* areaFiltros;

@@ -4,7 +4,9 @@
 // preview's mail button), so that no subsystem links another just to open
 // it. Every modal show goes through exec(), where tests take over.
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -31,7 +33,19 @@ public:
         return true;
     }
     // Shows a dialog modally and answers its result.
-    virtual int exec(QDialog& dlg) { return dlg.exec(); }
+    // The window below gets the keyboard back afterwards: without a window
+    // manager that does it, focus changes there would send no focus events
+    // (and no field's exit step would run).
+    virtual int exec(QDialog& dlg)
+    {
+        QPointer<QWidget> below = QApplication::activeWindow();
+        const int r = dlg.exec();
+        if (below) {
+            below->activateWindow();
+            below->raise();
+        }
+        return r;
+    }
 
 private:
     QHash<QString, Factory> factories_;
