@@ -70,7 +70,7 @@ QByteArray dataRfc(const QDateTime& d)
 {
     const int off = d.offsetFromUtc() / 60;
     const QString zona = QStringLiteral("%1%2%3")
-                             .arg(off < 0 ? u'-' : u'+')
+                             .arg(off < 0 ? QStringLiteral("-") : QStringLiteral("+"))
                              .arg(std::abs(off) / 60, 2, 10, QLatin1Char('0'))
                              .arg(std::abs(off) % 60, 2, 10, QLatin1Char('0'));
     return (QLocale::c().toString(d, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zona).toLatin1();

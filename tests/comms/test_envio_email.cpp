@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,11 @@ TEST_F(EnvioEmail, ParaCopiaEOcultaChegamATodosSemCabecalhoBcc)
     EXPECT_EQ(cabecalhos(m, "subject"), QStringList{QStringLiteral("PEDIDOBCC: ESPIAO@MAU.TEST")});
     EXPECT_TRUE(cabecalhos(m, "disposition-notification-to").isEmpty());
     EXPECT_EQ(cabecalhos(m, "x-priority"), QStringList{QStringLiteral("4 (Low)")});
+    // A date mail readers can sort by.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\w{3}, \d{2} \w{3} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4}$)"))
+                    .match(cabecalhos(m, "date").value(0))
+                    .hasMatch())
+        << cabecalhos(m, "date").value(0).toStdString();
 }
 
 TEST_F(EnvioEmail, AssuntoEmBrancoViraOTituloDoRelatorio)
