@@ -9,7 +9,8 @@ each saved to OUT/<n>-<i>.bin), so the C++ test reads plain files back.
   smtp_server.py --out DIR [--tls none|starttls|implicit] [--cert C --key K]
                  [--auth USER:PASSWORD]
 
-A recipient starting with "recusado@" is refused with 550.
+A recipient starting with "recusado@" is refused with 550, a message with
+the subject "REJEITAR" with 554 after its data.
 """
 import argparse
 import asyncio
@@ -36,9 +37,11 @@ class Gravador:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        raw = envelope.original_content or envelope.content
+        if b"Subject: REJEITAR" in raw:
+            return "554 5.6.0 Conteudo recusado pela politica do servidor"
         self.n += 1
         base = os.path.join(self.out, str(self.n))
-        raw = envelope.original_content or envelope.content
         msg = email.message_from_bytes(raw, policy=email.policy.default)
         headers = {}
         for k, v in msg.items():

@@ -276,6 +276,8 @@ TEST_F(EnvioEmail, CadaFalhaDizOQueFalhouENuncaSucesso)
         QString para;
         bool semCa;
         QString inicio;
+        QString assunto = QStringLiteral("PEDIDO");
+        QString detalhe = QString();  // the server's reply, folded away
     } casos[] = {
         {"porta fechada", fechada, "N", "N", {}, QStringLiteral("a@x.test"), false,
          QStringLiteral("Não está conectado: o servidor de e-mail 127.0.0.1 (porta %1) não atendeu.").arg(fechada)},
@@ -284,9 +286,13 @@ TEST_F(EnvioEmail, CadaFalhaDizOQueFalhouENuncaSucesso)
         {"senha errada", comAuth.port(), "S", "R", QStringLiteral("errada"), QStringLiteral("a@x.test"), false,
          QStringLiteral("O servidor de e-mail recusou o usuário ou a senha; a mensagem não foi enviada.")},
         {"destinatário recusado", semTls.port(), "N", "N", {}, QStringLiteral("a@x.test, recusado@x.test"), false,
-         QStringLiteral("O servidor de e-mail recusou o destinatário recusado@x.test; a mensagem não foi enviada.")},
+         QStringLiteral("O servidor de e-mail recusou o destinatário recusado@x.test; a mensagem não foi enviada."),
+         QStringLiteral("PEDIDO"), QStringLiteral("550 5.1.1 <recusado@x.test>: caixa postal inexistente")},
         {"certificado desconhecido", implicito.port(), "N", "I", {}, QStringLiteral("a@x.test"), true,
          QStringLiteral("O certificado do servidor de e-mail não pôde ser verificado; a mensagem não foi enviada.")},
+        {"mensagem recusada", semTls.port(), "N", "N", {}, QStringLiteral("a@x.test"), false,
+         QStringLiteral("O servidor de e-mail recusou a mensagem; ela não foi enviada."), QStringLiteral("REJEITAR"),
+         QStringLiteral("554 5.6.0 Conteudo recusado")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -297,6 +303,7 @@ TEST_F(EnvioEmail, CadaFalhaDizOQueFalhouENuncaSucesso)
         Tela t{f};
         t.servidor(c.porta, c.auth, c.tls, c.senha);
         t.set("edPara", c.para);
+        t.set("edAssunto", c.assunto);
         f.btnENVIARClick();
         ASSERT_EQ(p().records().size(), 1u) << p().texts().join(u'|').toStdString();
         EXPECT_EQ(p().last().kind, QStringLiteral("error"));
@@ -304,6 +311,7 @@ TEST_F(EnvioEmail, CadaFalhaDizOQueFalhouENuncaSucesso)
         EXPECT_FALSE(sucesso());
         // The server's own words are folded away, never in the sentence; the password nowhere.
         EXPECT_FALSE(p().lastErrorDetail.isEmpty());
+        EXPECT_TRUE(p().lastErrorDetail.contains(c.detalhe)) << p().lastErrorDetail.toStdString();
         EXPECT_FALSE(p().lastErrorDetail.contains(QStringLiteral("errada")));
         EXPECT_FALSE(t.enviarLigado());
         f.btnAtualizarClick();
