@@ -150,6 +150,14 @@ void TfrmEnvioEmail::criarWidgets()
     connect(btnAtualizar, &QPushButton::clicked, this, &TfrmEnvioEmail::btnAtualizarClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmEnvioEmail::btnSalvarClick);
     connect(InserirAnexos1, &QAction::triggered, this, &TfrmEnvioEmail::InserirAnexos1Click);
+    // A page chosen by its key (Alt+R, ...) puts the cursor in its first field.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (carregando)
+            return;
+        QWidget* primeiro[] = {MemoTEXTO, ListBox1, edtCC, edSMTP};
+        if (i >= 0 && i < 4)
+            primeiro[i]->setFocus();
+    });
     resize(680, 520);
 }
 
@@ -194,7 +202,9 @@ QWidget* TfrmEnvioEmail::criarPaginaServidor()
 
 void TfrmEnvioEmail::FormShow()
 {
+    carregando = true;
     PageControl1->setCurrentIndex(0);
+    carregando = false;
     edAssunto->setText(ctx.sessao.tituloanexo);
     const auto campo = [this](const char16_t* c) {
         return !empresa_.isEmpty() && empresa_.has(c) ? empresa_.text(c) : QString();

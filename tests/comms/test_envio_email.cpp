@@ -8,6 +8,7 @@
 #include "frmPreview.h"
 #include "registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -490,6 +492,36 @@ TEST_F(EnvioEmail, SalvarGravaSoOQueOUsuarioMudou)
     EXPECT_EQ(r.text(u"HostEmail"), QStringLiteral("outro@aurora.test"));
     // The screen shows what the database now holds.
     EXPECT_EQ(t.text("edSMTP"), QStringLiteral("novo.smtp.test"));
+}
+
+// ------------------------------------------------------------ keyboard
+
+TEST_F(EnvioEmail, TecladoPaginasPorAtalhoECaixaDosCampos)
+{
+    TfrmEnvioEmail f(app->ctx());
+    Tela t{f};
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::qWait(10);  // the first field takes the cursor once shown
+    QLineEdit* para = t.w(QStringLiteral("edPara"));
+    EXPECT_TRUE(para->hasFocus());
+    QTest::keyClicks(para, QStringLiteral("Compras@Cliente.TEST"));
+    EXPECT_EQ(para->text(), QStringLiteral("compras@cliente.test"));
+    QLineEdit* assunto = t.w(QStringLiteral("edAssunto"));
+    assunto->clear();
+    QTest::keyClicks(assunto, QStringLiteral("pedido 12"));
+    EXPECT_EQ(assunto->text(), QStringLiteral("PEDIDO 12"));
+    // Alt + the page's letter opens it with the cursor in its first field.
+    QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(t.w(QStringLiteral("edSMTP"))->hasFocus());
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(t.w(QStringLiteral("edtCC"))->hasFocus());
+    // Enter moves on through the server fields.
+    QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(t.w(QStringLiteral("edPOP3"))->hasFocus());
+    f.close();
 }
 
 // ------------------------------------------------------------ Cancelar
