@@ -459,6 +459,24 @@ TEST_F(EnvioEmail, SenhaAindaEmTextoPuroELidaEConvertidaAoSalvar)
     EXPECT_EQ(db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 1").toString(), matriz);
 }
 
+TEST_F(EnvioEmail, SenhaDeOutraChaveNaoEApagadaAoSalvar)
+{
+    db().exec(u"update cadparametos set PasswordEmail = concat('*', hex(AES_ENCRYPT(?, 'outra-chave'))) "
+              u"where CodFilial = 2",
+              {QStringLiteral("segredo")});
+    const QString guardada = db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 2").toString();
+    TestApp filial(db(), QStringLiteral("ADMIN"), 2);
+    TfrmEnvioEmail f(filial.ctx());
+    Tela t{f};
+    EXPECT_EQ(t.text("edPassword"), QString());
+    EXPECT_TRUE(filial.prompter().saidContaining(QStringLiteral("não pôde ser lida")));
+    t.set("edPOP3", QStringLiteral("pop2.aurora.test"));
+    f.btnSalvarClick();
+    EXPECT_EQ(db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 2").toString(), guardada);
+    EXPECT_EQ(db().scalar(u"select POPMail from cadparametos where CodFilial = 2").toString(),
+              QStringLiteral("pop2.aurora.test"));
+}
+
 TEST_F(EnvioEmail, PortaInvalidaNaoGravaNada)
 {
     const QString antes = db().scalar(u"select concat_ws('|', SMTPMail, PortaEmail, HostEmail) from cadparametos "
