@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -19,6 +20,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
@@ -360,9 +363,7 @@ void TfrmEnvioEmail::btnENVIARClick()
         ctx.prompter.warning(erro, kAtencao);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SmtpResult r = SmtpClient::enviar(envio->first, envio->second);
-    QApplication::restoreOverrideCursor();
+    const SmtpResult r = enviarSemTravar(envio->first, envio->second);
     if (!r.ok) {
         // "Enviar" stays off until the settings are checked ("Atualizar Configurações").
         ctx.prompter.error(r.erro, kAtencao, r.detalhe);
@@ -370,6 +371,32 @@ void TfrmEnvioEmail::btnENVIARClick()
     }
     btnENVIAR->setEnabled(true);
     ctx.prompter.info(QStringLiteral("Mensagem enviada com sucesso..."), QStringLiteral("Informação"));
+}
+
+SmtpResult TfrmEnvioEmail::enviarSemTravar(const SmtpServer& s, const MailMessage& m)
+{
+    // The conversation runs on its own thread so the window keeps painting
+    // while a slow server answers; the user's keys and clicks wait, and the
+    // screen does not close, until it is over.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    enviando_ = true;
+    SmtpResult r;
+    QEventLoop espera;
+    std::thread t([&] {
+        r = SmtpClient::enviar(s, m);
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    t.join();
+    enviando_ = false;
+    QApplication::restoreOverrideCursor();
+    return r;
+}
+
+void TfrmEnvioEmail::reject()
+{
+    if (!enviando_)
+        TfrmModelo::reject();
 }
 
 void TfrmEnvioEmail::apagarAnexoEntregue()

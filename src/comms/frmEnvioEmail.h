@@ -38,6 +38,9 @@ public:
     std::optional<std::pair<SmtpServer, MailMessage>> montarEnvio(QString* erro);
     QStringList anexos() const;
 
+    // Esc or closing the window: ignored while a message is on its way.
+    void reject() override;
+
 private:
     void criarWidgets();
     QWidget* criarPaginaServidor();
@@ -46,6 +49,8 @@ private:
     static QString letra(const QButtonGroup* grupo);
     static void marcar(QButtonGroup* grupo, const QString& letra);
     void apagarAnexoEntregue();
+    SmtpResult enviarSemTravar(const SmtpServer& s, const MailMessage& m);
+    bool enviando_ = false;
 
     MailSettingsStore store_;
     MailSettingsLidas lido_;
