@@ -102,7 +102,7 @@ void TfrmEnvioEmail::criarWidgets()
     edPara = caixa(Panel2, "edPara", 1000);
     manterCaixa(edPara, false);
     edPara->setToolTip(QStringLiteral("Vários endereços separados por vírgula"));
-    edAssunto = caixa(Panel2, "edAssunto", 200);
+    edAssunto = caixa(Panel2, "edAssunto", 1000);
     manterCaixa(edAssunto, true);
     topo->addRow(QStringLiteral("&Para:"), edPara);
     topo->addRow(QStringLiteral("Ass&unto:"), edAssunto);
