@@ -3,6 +3,7 @@
 #include "Screens.h"
 
 #include "../catalogue/registry.h"
+#include "../comms/registry.h"
 #include "../customers/registry.h"
 #include "../sales/registry.h"
 
@@ -11,5 +12,6 @@ void registerScreens(Screens& screens)
     // Each subsystem registers the screens that others open by name.
     registerCatalogueScreens(screens);
     registerCustomerScreens(screens);
+    registerCommsScreens(screens);
     registerSalesScreens(screens);
 }

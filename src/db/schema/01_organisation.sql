@@ -73,7 +73,7 @@ CREATE TABLE IF NOT EXISTS cadparametos (
   POPMail               varchar(100)  DEFAULT NULL,
   PortaEmail            int           DEFAULT NULL,
   UsernameEmail         varchar(100)  DEFAULT NULL,
-  PasswordEmail         varchar(100)  DEFAULT NULL,
+  PasswordEmail         varchar(255)  DEFAULT NULL,  -- "*" + HEX(AES_ENCRYPT(..)), or plain text not yet converted
   SSLEmail              char(1)       DEFAULT NULL,
   TLSEmail              char(1)       DEFAULT NULL,
   PRIMARY KEY (codempresa),
