@@ -3,6 +3,7 @@
 #include "Screens.h"
 
 #include "../catalogue/registry.h"
+#include "../comms/map/registryMapa.h"
 #include "../customers/registry.h"
 #include "../sales/registry.h"
 
@@ -12,4 +13,5 @@ void registerScreens(Screens& screens)
     registerCatalogueScreens(screens);
     registerCustomerScreens(screens);
     registerSalesScreens(screens);
+    registerMapScreens(screens);
 }
