@@ -6,11 +6,9 @@
 
 #include <QFileInfo>
 
-// Chromium inside the browser engine frees some objects through a base of
-// another size (not this program's code), and its internal QObjects have no
-// type information visible to the vptr check: both are left out here so that
-// the sanitizers keep watching the program itself.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:detect_leaks=0"; }
+// The browser engine's internal QObjects have no type information visible to
+// the vptr check (the map library also turns off ASan's new/delete size check,
+// which trips inside Chromium).
 extern "C" const char* __ubsan_default_options() { return "suppressions=" MAP_SANITIZER_SUPPRESSIONS; }
 
 int main(int argc, char** argv)

@@ -68,12 +68,25 @@ int linhaQueComeca(QListWidget* l, const QString& inicio)
     return -1;
 }
 
-// A picture of the map for a person to look at, when asked for.
-void guardarImagem(QWidget* w, const char* nome)
+// Until the tiles and marker pictures in view have arrived.
+bool imagensCarregadas(MapaWeb* m)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return naPagina(m, "Array.from(document.querySelectorAll('img'))"
+                               ".every(function (t) { return t.complete; })").toBool();
+        },
+        kEspera);
+}
+
+// A picture of the screen for a person to look at, when asked for.
+void guardarImagem(QWidget* w, MapaWeb* m, const char* nome)
 {
     const QString pasta = qEnvironmentVariable("TRESSOLAS_MAP_SHOTS");
-    if (!pasta.isEmpty())
-        w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
+    if (pasta.isEmpty())
+        return;
+    imagensCarregadas(m);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 }  // namespace
 
@@ -159,7 +172,7 @@ TEST_F(Mapa, DirectionsListTheRouteFromTheBranchToTheCustomerAndAClickShowsTheSt
     EXPECT_NEAR(f->posicaoMostrada()->lat, passo2.lat, 1e-6);
     EXPECT_NEAR(f->posicaoMostrada()->lng, passo2.lng, 1e-6);
     EXPECT_TRUE(centroEm(f->mapa(), passo2));
-    guardarImagem(f.get(), "passo2.png");
+    guardarImagem(f.get(), f->mapa(), "passo2.png");
 
     // The attribution line leads nowhere: the map stays where it was.
     f->linhaClick(lista->count() - 1);
@@ -201,7 +214,7 @@ TEST_F(Mapa, AddressesWithQuotesBackslashesLineBreaksAndScriptTagsArriveUnchange
     EXPECT_EQ(naPagina(f->mapa(), QStringLiteral("typeof window.invadido")).toString(), "undefined");
     EXPECT_EQ(naPagina(f->mapa(), QStringLiteral("document.querySelectorAll('.leaflet-marker-icon')[1].title")).toString(),
               QStringLiteral("B: ") + endereco);
-    guardarImagem(f.get(), "rota.png");
+    guardarImagem(f.get(), f->mapa(), "rota.png");
 }
 
 TEST_F(Mapa, FailuresOfTheServicesAndMissingAddressesGiveAMessage)
@@ -302,9 +315,7 @@ TEST_F(Mapa, PrintingSavesTheMapPictureAndDrawsItWithTheSteps)
     ASSERT_TRUE(esperar(f.get(), listada));
     ASSERT_TRUE(listada);
     // Let the tiles arrive before the picture is taken.
-    QTest::qWaitFor([&] { return naPagina(f->mapa(), "Array.from(document.querySelectorAll('.leaflet-tile'))"
-                                                     ".every(function (t) { return t.complete; })").toBool(); },
-                    kEspera);
+    imagensCarregadas(f->mapa());
     const QString pdf = QDir(app_->root()).filePath("rota.pdf");
     app_->screens().expect([&](QDialog& d) {
         auto* previa = qobject_cast<QPrintPreviewDialog*>(&d);
@@ -379,4 +390,30 @@ TEST_F(Mapa, CustomerRegisterOpensTheMapScreensForTheCustomerOnRecord)
         EXPECT_EQ(app_->prompter().texts(), QStringList{"Não há sinal de internet"});
     }
     EXPECT_TRUE(app_->screens().allStepsUsed());
+}
+
+TEST_F(Mapa, AFailedRefreshTakesTheOldRouteOffTheScreen)
+{
+    auto f = direcoes(2);
+    bool listada = false;
+    ASSERT_TRUE(esperar(f.get(), listada));
+    ASSERT_TRUE(listada);
+    auto* lista = f->findChild<QListWidget*>("lstComoChegar");
+    EXPECT_EQ(lista->count(), 6);
+    EXPECT_EQ(naPagina(f->mapa(), "document.querySelectorAll('.leaflet-marker-icon').length").toInt(), 2);
+
+    stub_->statusRota = 404;
+    listada = false;
+    f->btnDirectionsClick();
+    ASSERT_TRUE(esperar(f.get(), listada));
+    EXPECT_FALSE(listada);
+    EXPECT_EQ(app_->prompter().texts(), QStringList{"O serviço de rotas não atendeu o pedido (HTTP 404)."});
+    EXPECT_EQ(lista->count(), 0);
+    EXPECT_TRUE(f->direcoes().waypoints().empty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return naPagina(f->mapa(), "document.querySelectorAll('.leaflet-marker-icon, path').length").toInt() == 0; },
+        kEspera));
+    app_->prompter().clear();
+    f->btnImprimirClick();
+    EXPECT_EQ(app_->prompter().texts(), QStringList{"Não há rota para imprimir."});
 }

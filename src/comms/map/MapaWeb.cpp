@@ -162,6 +162,14 @@ void MapaWeb::mostrar(Coordenada c)
         emit ponte_->mostrarPosicao(c.lat, c.lng);
 }
 
+void MapaWeb::limpar()
+{
+    pendente_.reset();
+    ponte_->NewDirections();
+    if (pronta_)
+        emit ponte_->limparRota();
+}
+
 void MapaWeb::avaliar(const QString& script, std::function<void(const QVariant&)> pronto)
 {
     page()->runJavaScript(script, [pronto = std::move(pronto)](const QVariant& v) {

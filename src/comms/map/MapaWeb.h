@@ -25,6 +25,8 @@ public:
 
     void desenhar(const Rota& rota);
     void mostrar(Coordenada c);
+    // Takes the route off the map and out of memory (a new one failed).
+    void limpar();
     // Runs a script of the program's own (never with typed text in it).
     void avaliar(const QString& script, std::function<void(const QVariant&)> pronto);
 

@@ -46,6 +46,9 @@ TfrmDirections::TfrmDirections(AppContext& ctx, qint64 codcli, std::shared_ptr<C
     lstComoChegar = new QListWidget;
     lstComoChegar->setObjectName(QStringLiteral("lstComoChegar"));
     lstComoChegar->setWordWrap(true);
+    lstComoChegar->setResizeMode(QListView::Adjust);
+    lstComoChegar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstComoChegar->setMinimumWidth(300);
     v->addWidget(lstComoChegar, 1);
     divisao->addWidget(direita);
     divisao->setStretchFactor(0, 3);
@@ -96,6 +99,10 @@ void TfrmDirections::btnDirectionsClick()
     servicos_->tracar({origem_->endereco, destino_->endereco}, [this](const ResultadoRota& r) {
         if (const auto* f = std::get_if<FalhaMapa>(&r)) {
             pstatus->clearMessage();
+            // An old route left on screen would pass for the answer.
+            WebBrowser1->limpar();
+            linhas_.clear();
+            resumo_.clear();
             if (f->detalhe.isEmpty())
                 ctx.prompter.warning(f->texto);
             else
@@ -117,6 +124,9 @@ void TfrmDirections::preencherLista()
     for (const LinhaDirecao& l : linhas_)
         lstComoChegar->addItem(l.texto);
     mostrada_.reset();
+    if (lstComoChegar->count() > 0)
+        lstComoChegar->setCurrentRow(0);
+    lstComoChegar->setFocus();
     pstatus->showMessage(QStringLiteral("Concluído"));
     emit rotaListada();
 }

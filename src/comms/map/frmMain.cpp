@@ -108,6 +108,7 @@ TfrmMain::TfrmMain(AppContext& ctx, qint64 codcli, std::shared_ptr<CacheGeocodif
                                             "(pacote libjs-leaflet)."));
         return;
     }
+    edEnd1->setFocus();
     if (cliente && !cliente->endereco.isEmpty())
         btnOkClick();
 }
@@ -122,6 +123,10 @@ void TfrmMain::btnOkClick()
     servicos_->tracar({a, b}, [this, a, b](const ResultadoRota& r) {
         if (const auto* f = std::get_if<FalhaMapa>(&r)) {
             pstatus->clearMessage();
+            // An old route left on screen would pass for the answer.
+            WebBrowser1->limpar();
+            origem_.clear();
+            destino_.clear();
             if (f->detalhe.isEmpty())
                 ctx.prompter.warning(f->texto);
             else

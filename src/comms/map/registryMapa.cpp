@@ -3,6 +3,13 @@
 #include "frmDirections.h"
 #include "frmMain.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the browser engine frees some of its objects through a base
+// of another size when a page closes; that is not this program's code, and in
+// a sanitized build it would end the program at every map screen closed.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 void registerMapScreens(Screens& screens)
 {
     // One geocoding cache for the whole run, shared by both screens.
