@@ -1,5 +1,6 @@
 #include "MapaWeb.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -79,12 +80,32 @@ new QWebChannel(qt.webChannelTransport, function (canal) {
 )HTML");
 }
 
+namespace {
+// The map page never leaves: a link clicked in it (the attributions) opens in
+// the user's browser instead of replacing the map.
+class PaginaMapa : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool principal) override
+    {
+        if (tipo != NavigationTypeLinkClicked)
+            return QWebEnginePage::acceptNavigationRequest(url, tipo, principal);
+        if (url.scheme() == u"http" || url.scheme() == u"https")
+            QDesktopServices::openUrl(url);
+        return false;
+    }
+};
+}  // namespace
+
 MapaWeb::MapaWeb(const ConfigMapa& cfg, QWidget* parent)
     : QWebEngineView(parent), cfg_(cfg),
       ponte_(new PonteMapa({{QStringLiteral("mosaicos"), cfg.mosaicos}, {QStringLiteral("atribuicao"), cfg.atribuicao}}, this)),
       canal_(new QWebChannel(this))
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    setPage(new PaginaMapa(this));
     canal_->registerObject(QStringLiteral("external"), ponte_);
     page()->setWebChannel(canal_);
     // The page is a local file that draws tiles from the configured server.
