@@ -183,7 +183,12 @@ TEST_F(Mapa, DirectionsListTheRouteFromTheBranchToTheCustomerAndAClickShowsTheSt
     f->linhaClick(linhaQueComeca(lista, QStringLiteral("B: ")));
     const Coordenada destino{std::round(latB * 1e6) / 1e6, std::round(lngB * 1e6) / 1e6};
     EXPECT_TRUE(centroEm(f->mapa(), destino));
-    Q_UNUSED(latA);
+
+    // From the keyboard: Enter on step 1 shows the start.
+    lista->setFocus();
+    lista->setCurrentRow(1);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_TRUE(centroEm(f->mapa(), {std::round(latA * 1e6) / 1e6, std::round(lngA * 1e6) / 1e6}));
 
     // "Atualizar" asks the route again; the addresses come from the cache.
     const int geo = stub_->pedidos(QStringLiteral("/search")), rotas = stub_->pedidos(QStringLiteral("/route"));
