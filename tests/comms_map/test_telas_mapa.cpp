@@ -204,7 +204,7 @@ TEST_F(Mapa, DirectionsListTheRouteFromTheBranchToTheCustomerAndAClickShowsTheSt
 TEST_F(Mapa, AddressesWithQuotesBackslashesLineBreaksAndScriptTagsArriveUnchanged)
 {
     const QString rua = QStringLiteral("Rua \"Aspas\" \\ Barra </script><script>window.invadido=1</script>");
-    const QString numero = QStringLiteral("12'\"");
+    const QString numero = QStringLiteral("1&q=+#%'\"");  // query and fragment characters too
     const QString bairro = QStringLiteral("Linha\nQuebrada');window.invadido=2;('");
     const qint64 codcli = clienteCom(rua, numero, bairro);
     const QString endereco = rua + QStringLiteral(", ") + numero + QStringLiteral(", ") + bairro + QStringLiteral(", AMERICANA, SP");
