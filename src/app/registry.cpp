@@ -3,6 +3,7 @@
 #include "Screens.h"
 
 #include "../catalogue/registry.h"
+#include "../comms/map/registryMapa.h"
 #include "../comms/registry.h"
 #include "../customers/registry.h"
 #include "../sales/registry.h"
@@ -14,4 +15,5 @@ void registerScreens(Screens& screens)
     registerCustomerScreens(screens);
     registerCommsScreens(screens);
     registerSalesScreens(screens);
+    registerMapScreens(screens);
 }

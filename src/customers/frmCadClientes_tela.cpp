@@ -198,9 +198,11 @@ void TfrmCadClientes::montarTela()
     Panel2Layout->addWidget(PageControl1);
     DBCheckBox1 = static_cast<QCheckBox*>(widget(QStringLiteral("programadepontos")));
 
-    // Later issues bring the printouts, the credit analysis and the maps.
-    for (QPushButton* b : {sbFiaCliente1, btnCartao, SpeedButton6, bntVer})
+    // Later issues bring the printouts and the credit analysis.
+    for (QPushButton* b : {sbFiaCliente1, btnCartao})
         b->setEnabled(false);
+    SpeedButton6->setEnabled(ctx.screens.has(QStringLiteral("TfrmMain")));
+    bntVer->setEnabled(ctx.screens.has(QStringLiteral("TfrmDirections")));
     resize(1180, 780);
 }
 
@@ -515,6 +517,20 @@ void TfrmCadClientes::ligarSinais()
             [this] { abrirSite("spc", "https://servicos.spc.org.br/spc/controleacesso/autenticacao/entry.action"); });
     connect(btnSerasa, &QPushButton::clicked, this, [this] { abrirSite("serasa", "https://www.serasaexperian.com.br/"); });
     connect(btnCheckSinco, &QPushButton::clicked, this, &TfrmCadClientes::btnCheckSincoClick);
+    // The map screens live in another subsystem: opened by name, told the customer through the context.
+    auto abrirMapa = [this](const QString& tela) {
+        ctx.codcli = codcli_;
+        ctx.screens.open(tela, ctx, this);
+        ctx.codcli = 0;
+    };
+    connect(SpeedButton6, &QPushButton::clicked, this, [this, abrirMapa] {
+        if (!TemInternet()) {
+            ctx.prompter.warning(QStringLiteral("Não há sinal de internet"));
+            return;
+        }
+        abrirMapa(QStringLiteral("TfrmMain"));
+    });
+    connect(bntVer, &QPushButton::clicked, this, [abrirMapa] { abrirMapa(QStringLiteral("TfrmDirections")); });
 
     onExit(edit(QStringLiteral("cpf")), [this] { edtCpfExit(); });
     onExit(edit(QStringLiteral("cnpj")), [this] { edtCNPJExit(); });

@@ -19,6 +19,9 @@ struct AppContext {
     Row empresa;     // cadempresa of the current branch
     Row parametros;  // cadparametos of the current branch
     Row usuario;     // the logged user with the columns of its profile
+    // The customer a screen opened by name works on (the map screens of the
+    // customer register); the opener sets it just before opening.
+    qint64 codcli = 0;
 
     // A parameter flag is "S"; missing columns or rows count as no.
     bool parametroS(QStringView column) const { return parametros.has(column) && parametros.isS(column); }
