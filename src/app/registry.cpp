@@ -4,6 +4,7 @@
 
 #include "../catalogue/registry.h"
 #include "../customers/registry.h"
+#include "../materials/registry.h"
 #include "../sales/registry.h"
 
 void registerScreens(Screens& screens)
@@ -11,5 +12,6 @@ void registerScreens(Screens& screens)
     // Each subsystem registers the screens that others open by name.
     registerCatalogueScreens(screens);
     registerCustomerScreens(screens);
+    registerMaterialScreens(screens);
     registerSalesScreens(screens);
 }
