@@ -152,6 +152,7 @@ void TfrmEnvioMaterial::edtQtChange()
         return;
     btnInserir->setEnabled(false);
     lblEstoque->clear();
+    lblEstoque->setStyleSheet(QString());
     if (material_.codigo <= 0)
         return;
     try {
@@ -167,6 +168,7 @@ void TfrmEnvioMaterial::edtQtChange()
     // Told as the user types, without a message box in the way of the keys.
     if (*q > estoque_) {
         lblEstoque->setText(QStringLiteral("Estoque: %1 — %2").arg(qtTexto(estoque_), kMaiorQueEstoque));
+        lblEstoque->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
         return;
     }
     btnInserir->setEnabled(oficina_.codigo > 0);

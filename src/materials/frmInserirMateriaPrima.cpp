@@ -57,6 +57,7 @@ TfrmInserirMateriaPrima::TfrmInserirMateriaPrima(AppContext& context, QWidget* p
     onExit(edtCodProd, [this] { edtCodProdExit(); });
     resize(760, 480);
     ocioso();
+    listarEntradas();
 }
 
 void TfrmInserirMateriaPrima::ocioso()

@@ -49,8 +49,8 @@ TfrmLocalizaMateriaPrima::TfrmLocalizaMateriaPrima(AppContext& context, QWidget*
     DBGrid1 = CriaGrade(Panel2, materiasModel, QStringLiteral("DBGrid1"), {60, 90, 0}, 2);
     localModel = new QStandardItemModel(this);
     preparaGrade(localModel, kLocal);
-    DBGridLocal = CriaGrade(Panel2, localModel, QStringLiteral("DBGridLocal"), {0, 85, 75, 70, 80}, 0);
-    grades->addWidget(DBGrid1, 5);
+    DBGridLocal = CriaGrade(Panel2, localModel, QStringLiteral("DBGridLocal"), {0, 82, 60, 64, 70}, 0);
+    grades->addWidget(DBGrid1, 4);
     grades->addWidget(DBGridLocal, 6);
     Panel2Layout->addLayout(grades, 1);
     auto* rodape = new QHBoxLayout;

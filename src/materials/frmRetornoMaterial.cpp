@@ -56,7 +56,7 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     auto* esquerda = new QVBoxLayout;
     abertosModel = new QStandardItemModel(this);
     preparaGrade(abertosModel, kAbertos);
-    DBGridLocal = CriaGrade(Panel2, abertosModel, QStringLiteral("DBGridLocal"), {0, 75, 75, 65, 85}, 0);
+    DBGridLocal = CriaGrade(Panel2, abertosModel, QStringLiteral("DBGridLocal"), {0, 60, 72, 55, 82}, 0);
     esquerda->addWidget(DBGridLocal, 1);
     auto* g2 = new QGridLayout;
     edtCodProd = campo(Panel2, QStringLiteral("edtCodProd"), 10, 90);
@@ -66,11 +66,11 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     LabelProduto = valorDestacado(Panel2, QStringLiteral("LabelProduto"));
     edtQt = campoQuantidade(Panel2, QStringLiteral("edtQt"));
     rotulado(g2, 0, 0, QStringLiteral("Cód. Produto:"), edtCodProd);
-    g2->addWidget(LabelProduto, 0, 2);
+    g2->addWidget(LabelProduto, 0, 2, 1, 2);
     rotulado(g2, 1, 0, QStringLiteral("Quantidade Retornada:"), edtQt);
-    g2->setColumnStretch(2, 1);
+    g2->setColumnStretch(3, 1);
     esquerda->addLayout(g2);
-    meio->addLayout(esquerda, 1);
+    meio->addLayout(esquerda, 3);
 
     auto* direita = new QVBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Digite o nome do produto Final:"), Panel2);
@@ -86,11 +86,12 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     direita->addWidget(lblLimite);
     auto* linha = new QHBoxLayout;
     LabelProdutoFinal = valorDestacado(Panel2, QStringLiteral("LabelProdutoFinal"));
+    LabelProdutoFinal->setWordWrap(true);
     btnInserir = botaoAcao(Panel2, QStringLiteral("btnInserir"), QStringLiteral("Retornar"));
     linha->addWidget(LabelProdutoFinal, 1);
     linha->addWidget(btnInserir);
     direita->addLayout(linha);
-    meio->addLayout(direita, 1);
+    meio->addLayout(direita, 2);
     Panel2Layout->addLayout(meio, 3);
 
     lblAviso = valor(Panel2, QStringLiteral("lblAviso"));
@@ -125,7 +126,7 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     EscolhaNaGrade(DBGrid2, [this] { DBGrid2DblClick(); });
     onExit(EdtOficina, [this] { EdtOficinaExit(); });
     onExit(edtQt, [this] { edtQtExit(); });
-    resize(1080, 700);
+    resize(1080, 680);
     ocioso();
 }
 
