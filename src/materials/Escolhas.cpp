@@ -83,12 +83,12 @@ void preencheGrade(QStandardItemModel* model, const Rows& rows, const QVector<Co
     }
 }
 
-QPushButton* botaoBarra(QWidget* parent, QBoxLayout* layout, const QString& nome, const QString& texto)
+QPushButton* botaoBarra(QWidget* parent, QBoxLayout* layout, const QString& nome, const QString& texto, bool inicia)
 {
     auto* b = new QPushButton(texto, parent);
     b->setObjectName(nome);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
+    b->setFocusPolicy(inicia ? Qt::StrongFocus : Qt::NoFocus);
+    b->setAutoDefault(inicia);
     b->setMinimumHeight(32);
     layout->addWidget(b);
     return b;

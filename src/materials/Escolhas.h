@@ -38,8 +38,11 @@ void preparaGrade(QStandardItemModel* model, const QVector<ColunaGrade>& colunas
 
 class QBoxLayout;
 class QPushButton;
-// A button of the screen's bar (no focus: its key or a click runs it).
-QPushButton* botaoBarra(QWidget* parent, QBoxLayout* layout, const QString& nome, const QString& texto);
+// A button of the screen's bar (no focus: its key or a click runs it). The
+// button that starts the screen's work takes the focus instead, so that
+// Enter or Space starts it.
+QPushButton* botaoBarra(QWidget* parent, QBoxLayout* layout, const QString& nome, const QString& texto,
+                        bool inicia = false);
 // A button beside the fields, reached by Enter from the last field and
 // pressed by Enter or Space.
 QPushButton* botaoAcao(QWidget* parent, const QString& nome, const QString& texto);

@@ -25,7 +25,7 @@ TfrmEnvioMaterial::TfrmEnvioMaterial(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Materia prima Enviada para Oficina"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmEnvioMaterial"));
-    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo"));
+    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo"), true);
     btnCancelar = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     Panel1Layout->addStretch();
     btnSair = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
@@ -63,6 +63,8 @@ TfrmEnvioMaterial::TfrmEnvioMaterial(AppContext& context, QWidget* parent)
     connect(btnInserir, &QPushButton::clicked, this, &TfrmEnvioMaterial::btnInserirClick);
     connect(edtQt, &QLineEdit::textChanged, this, &TfrmEnvioMaterial::edtQtChange);
     onExit(EdtOficina, [this] { EdtOficinaExit(); });
+    connect(EdtOficina, &QLineEdit::textEdited, this, [this] { oficinaEditada_ = true; });
+    connect(edtCodProd, &QLineEdit::textEdited, this, [this] { codigoEditado_ = true; });
     onExit(edtCodProd, [this] { edtCodProdExit(); });
     resize(860, 540);
     ocioso();
@@ -74,6 +76,7 @@ void TfrmEnvioMaterial::ocioso()
 {
     carregando = true;
     oficina_ = {};
+    oficinaEditada_ = codigoEditado_ = true;
     material_ = {};
     estoque_ = Decimal(0);
     for (QLineEdit* e : {EdtOficina, edtCodProd, edtQt}) {
@@ -87,6 +90,7 @@ void TfrmEnvioMaterial::ocioso()
     btnCancelar->setEnabled(false);
     btnNovo->setEnabled(true);
     btnSair->setEnabled(true);
+    btnNovo->setFocus();
 }
 
 void TfrmEnvioMaterial::btnNovoClick()
@@ -105,10 +109,11 @@ void TfrmEnvioMaterial::btnCancelarClick() { ocioso(); }
 
 void TfrmEnvioMaterial::EdtOficinaExit()
 {
-    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar)
+    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar || (!oficinaEditada_ && oficina_.codigo > 0))
         return;
     btnInserir->setEnabled(false);
     oficina_ = escolherOficina(ctx, this, EdtOficina->text(), oficina_);
+    oficinaEditada_ = false;
     carregando = true;
     EdtOficina->setText(QString::number(oficina_.codigo));
     LabelOficina->setText(oficina_.nome);
@@ -128,10 +133,11 @@ void TfrmEnvioMaterial::edtCodProdExit()
     // Going back to the workshop (or its lookup sending the focus back) is
     // not a request to pick a material.
     const QWidget* destino = QApplication::focusWidget();
-    if (!edtCodProd->isEnabled() || destino == btnCancelar || destino == EdtOficina)
+    if (!edtCodProd->isEnabled() || destino == btnCancelar || destino == EdtOficina || (!codigoEditado_ && material_.codigo > 0))
         return;
     btnInserir->setEnabled(false);
     material_ = escolherMateria(ctx, this, edtCodProd->text(), material_);
+    codigoEditado_ = false;
     carregando = true;
     edtCodProd->setText(QString::number(material_.codigo));
     LabelProduto->setText(material_.nome);

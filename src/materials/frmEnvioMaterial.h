@@ -37,6 +37,9 @@ private:
     void ocioso();
     void listarEnvios();
     MaterialStore store_;
+    // Typed in since the last lookup: the focus coming back from a search
+    // does not run the lookup again.
+    bool oficinaEditada_ = true, codigoEditado_ = true;
     Escolhido oficina_, material_;
     Decimal estoque_;
 };

@@ -25,7 +25,7 @@ TfrmInserirMateriaPrima::TfrmInserirMateriaPrima(AppContext& context, QWidget* p
     : TfrmModelo(context, QStringLiteral("Inserir Materia-Prima"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmInserirMateriaPrima"));
-    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo"));
+    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo"), true);
     btnCancelar = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     Panel1Layout->addStretch();
     btnSair = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
@@ -55,6 +55,7 @@ TfrmInserirMateriaPrima::TfrmInserirMateriaPrima(AppContext& context, QWidget* p
     connect(btnInserir, &QPushButton::clicked, this, &TfrmInserirMateriaPrima::btnInserirClick);
     connect(edtQt, &QLineEdit::textChanged, this, &TfrmInserirMateriaPrima::edtQtChange);
     onExit(edtCodProd, [this] { edtCodProdExit(); });
+    connect(edtCodProd, &QLineEdit::textEdited, this, [this] { codigoEditado_ = true; });
     resize(760, 480);
     ocioso();
     listarEntradas();
@@ -66,12 +67,14 @@ void TfrmInserirMateriaPrima::ocioso()
     for (QWidget* w : {static_cast<QWidget*>(edtCodProd), static_cast<QWidget*>(edtQt), static_cast<QWidget*>(btnCancelar)})
         w->setEnabled(false);
     btnNovo->setEnabled(true);
+    btnNovo->setFocus();
 }
 
 void TfrmInserirMateriaPrima::limpar()
 {
     carregando = true;
     material_ = {};
+    codigoEditado_ = true;
     edtCodProd->setText(QStringLiteral("0"));
     edtQt->setText(QStringLiteral("0"));
     LabelProduto->clear();
@@ -100,7 +103,7 @@ void TfrmInserirMateriaPrima::edtCodProdExit()
 {
     // Leaving for Cancelar or Sair is not a request to pick a material.
     const QWidget* destino = QApplication::focusWidget();
-    if (!edtCodProd->isEnabled() || destino == btnCancelar || destino == btnSair)
+    if (!edtCodProd->isEnabled() || destino == btnCancelar || destino == btnSair || (!codigoEditado_ && material_.codigo > 0))
         return;
     if (edtCodProd->text().trimmed().isEmpty())
         edtCodProd->setText(QStringLiteral("0"));
@@ -108,6 +111,7 @@ void TfrmInserirMateriaPrima::edtCodProdExit()
     // The material is always picked by name: a typed code alone could be
     // any product.
     material_ = escolherMateria(ctx, this, edtCodProd->text(), material_, true);
+    codigoEditado_ = false;
     carregando = true;
     edtCodProd->setText(QString::number(material_.codigo));
     LabelProduto->setText(material_.nome);

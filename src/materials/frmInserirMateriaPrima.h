@@ -38,4 +38,7 @@ private:
     void listarEntradas();
     MaterialStore store_;
     Escolhido material_;
+    // Typed in since the last pick: leaving the box again after a pick
+    // (the focus coming back from the search) does not reopen it.
+    bool codigoEditado_ = true;
 };

@@ -25,7 +25,7 @@ TfrmPerdaMaterial::TfrmPerdaMaterial(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Perda de Materia prima"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmPerdaMaterial"));
-    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Inserir Perda"));
+    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Inserir Perda"), true);
     btnCancelar = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     Panel1Layout->addStretch();
     btnSair = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
@@ -68,6 +68,8 @@ TfrmPerdaMaterial::TfrmPerdaMaterial(AppContext& context, QWidget* parent)
     connect(edtQt, &QLineEdit::textChanged, this, [this] { btnInserir->setEnabled(!envio_.isEmpty() && quantidadeValida(false)); });
     EscolhaNaGrade(DBGridLocal, [this] { DBGridLocalDblClick(); });
     onExit(EdtOficina, [this] { EdtOficinaExit(); });
+    connect(EdtOficina, &QLineEdit::textEdited, this, [this] { oficinaEditada_ = true; });
+    connect(edtCodProd, &QLineEdit::textEdited, this, [this] { codigoEditado_ = true; });
     onExit(edtQt, [this] { edtQtExit(); });
     resize(820, 560);
     ocioso();
@@ -77,6 +79,7 @@ void TfrmPerdaMaterial::ocioso()
 {
     carregando = true;
     oficina_ = {};
+    oficinaEditada_ = codigoEditado_ = true;
     envio_ = Row();
     envios_.clear();
     enviosModel->removeRows(0, enviosModel->rowCount());
@@ -89,6 +92,7 @@ void TfrmPerdaMaterial::ocioso()
         w->setEnabled(false);
     btnNovo->setEnabled(true);
     btnSair->setEnabled(true);
+    btnNovo->setFocus();
 }
 
 void TfrmPerdaMaterial::btnNovoClick()
@@ -107,10 +111,11 @@ void TfrmPerdaMaterial::btnCancelarClick() { ocioso(); }
 
 void TfrmPerdaMaterial::EdtOficinaExit()
 {
-    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar)
+    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar || (!oficinaEditada_ && oficina_.codigo > 0))
         return;
     btnInserir->setEnabled(false);
     oficina_ = escolherOficina(ctx, this, EdtOficina->text(), oficina_);
+    oficinaEditada_ = false;
     carregando = true;
     EdtOficina->setText(QString::number(oficina_.codigo));
     LabelOficina->setText(oficina_.nome);

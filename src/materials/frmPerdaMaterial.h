@@ -38,6 +38,9 @@ private:
     void listarEnvios();
     bool quantidadeValida(bool avisar);
     MaterialStore store_;
+    // Typed in since the last lookup: the focus coming back from a search
+    // does not run the lookup again.
+    bool oficinaEditada_ = true, codigoEditado_ = true;
     Escolhido oficina_;
     Row envio_;
     Rows envios_;

@@ -36,7 +36,7 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Materia prima Retornada da Oficina"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmRetornoMaterial"));
-    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo Retorno"));
+    btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo Retorno"), true);
     btnCancelar = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     Panel1Layout->addStretch();
     btnSair = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
@@ -125,6 +125,8 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     EscolhaNaGrade(DBGridLocal, [this] { DBGridLocalDblClick(); });
     EscolhaNaGrade(DBGrid2, [this] { DBGrid2DblClick(); });
     onExit(EdtOficina, [this] { EdtOficinaExit(); });
+    connect(EdtOficina, &QLineEdit::textEdited, this, [this] { oficinaEditada_ = true; });
+    connect(edtCodProd, &QLineEdit::textEdited, this, [this] { codigoEditado_ = true; });
     onExit(edtQt, [this] { edtQtExit(); });
     resize(1080, 680);
     ocioso();
@@ -134,6 +136,7 @@ void TfrmRetornoMaterial::ocioso()
 {
     carregando = true;
     oficina_ = {};
+    oficinaEditada_ = codigoEditado_ = true;
     produto_ = {};
     envio_ = Row();
     abertos_.clear();
@@ -151,6 +154,7 @@ void TfrmRetornoMaterial::ocioso()
         w->setEnabled(false);
     btnNovo->setEnabled(true);
     btnSair->setEnabled(true);
+    btnNovo->setFocus();
 }
 
 void TfrmRetornoMaterial::btnNovoClick()
@@ -169,10 +173,11 @@ void TfrmRetornoMaterial::btnCancelarClick() { ocioso(); }
 
 void TfrmRetornoMaterial::EdtOficinaExit()
 {
-    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar)
+    if (!EdtOficina->isEnabled() || QApplication::focusWidget() == btnCancelar || (!oficinaEditada_ && oficina_.codigo > 0))
         return;
     btnInserir->setEnabled(false);
     oficina_ = escolherOficina(ctx, this, EdtOficina->text(), oficina_);
+    oficinaEditada_ = false;
     carregando = true;
     EdtOficina->setText(QString::number(oficina_.codigo));
     LabelOficina->setText(oficina_.nome);

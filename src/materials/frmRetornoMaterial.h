@@ -45,6 +45,9 @@ private:
     void listarAbertos();
     bool quantidadeValida(bool avisar);
     MaterialStore store_;
+    // Typed in since the last lookup: the focus coming back from a search
+    // does not run the lookup again.
+    bool oficinaEditada_ = true, codigoEditado_ = true;
     Escolhido oficina_, produto_;
     Row envio_;
     Rows abertos_, produtos_;
