@@ -69,7 +69,10 @@ void preencheGrade(QStandardItemModel* model, const Rows& rows, const QVector<Co
             switch (c.tipo) {
             case ColunaGrade::Texto: t = r.text(c.campo); break;
             case ColunaGrade::Numero: t = r.text(c.campo); break;
-            case ColunaGrade::Quantidade: t = r.isNull(c.campo) ? QString() : qtTexto(r.decimal(c.campo)); break;
+            case ColunaGrade::Quantidade:
+                // Composition totals carry up to six places.
+                t = r.isNull(c.campo) ? QString() : FormatFloat(QStringLiteral("0.######"), r.decimal(c.campo));
+                break;
             case ColunaGrade::Data: t = FormatarData(r.date(c.campo)); break;
             case ColunaGrade::Hora: t = r.time(c.campo).toString(QStringLiteral("HH:mm:ss")); break;
             }

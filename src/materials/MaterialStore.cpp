@@ -57,7 +57,8 @@ constexpr auto kInsereEnvio =
     " SELECT codfornec, ?, ?, 0, ?, ?, CURRENT_TIME, CURRENT_DATE, 'E' FROM cadfornec WHERE codfornec = ?";
 #define LISTA_ENVIOS \
     "SELECT estoqueterceiro.Id, estoqueterceiro.codmateria, cadprod.descricao, estoqueterceiro.qt," \
-    " estoqueterceiro.qtretornada, estoqueterceiro.perda, estoqueterceiro.status," \
+    " estoqueterceiro.qtretornada, estoqueterceiro.perda, estoqueterceiro.status, 0 - estoqueterceiro.qt AS Enviada," \
+    " IF(estoqueterceiro.status = 'E', 'Em aberto', 'Encerrado') AS situacao," \
     " GREATEST(" PENDENTE ", 0) AS Estoque, estoqueterceiro.codoficina, cadfornec.fornecedor," \
     " estoqueterceiro.dtestoque, estoqueterceiro.hora" \
     " FROM estoqueterceiro" \

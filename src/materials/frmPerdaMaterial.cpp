@@ -16,7 +16,7 @@ namespace {
 const QVector<ColunaGrade> kEnvios{{QStringLiteral("Matéria Prima"), QStringLiteral("descricao")},
                                    {QStringLiteral("Qtde"), QStringLiteral("Estoque"), ColunaGrade::Quantidade},
                                    {QStringLiteral("Perda"), QStringLiteral("perda"), ColunaGrade::Quantidade},
-                                   {QStringLiteral("Situação"), QStringLiteral("status")},
+                                   {QStringLiteral("Situação"), QStringLiteral("situacao")},
                                    {QStringLiteral("Data"), QStringLiteral("dtestoque"), ColunaGrade::Data}};
 const QString kMaiorQuePendente = QStringLiteral("Qtde Informada maior que a pendente na oficina!");
 }  // namespace
@@ -48,7 +48,7 @@ TfrmPerdaMaterial::TfrmPerdaMaterial(AppContext& context, QWidget* parent)
     Panel2Layout->addLayout(g);
     enviosModel = new QStandardItemModel(this);
     preparaGrade(enviosModel, kEnvios);
-    DBGridLocal = CriaGrade(Panel2, enviosModel, QStringLiteral("DBGridLocal"), {0, 80, 70, 70, 90}, 0);
+    DBGridLocal = CriaGrade(Panel2, enviosModel, QStringLiteral("DBGridLocal"), {0, 80, 70, 90, 90}, 0);
     Panel2Layout->addWidget(DBGridLocal, 1);
     auto* g2 = new QGridLayout;
     rotulado(g2, 0, 0, QStringLiteral("Cód. Produto:"), edtCodProd);

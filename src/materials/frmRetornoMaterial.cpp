@@ -26,9 +26,9 @@ const QVector<ColunaGrade> kProdutos{{QStringLiteral("Código"), QStringLiteral(
                                      {QStringLiteral("Descrição"), QStringLiteral("descricao")}};
 const QVector<ColunaGrade> kEnvios{{QStringLiteral("Código"), QStringLiteral("codmateria"), ColunaGrade::Numero},
                                    {QStringLiteral("Descrição"), QStringLiteral("descricao")},
-                                   {QStringLiteral("Qtde"), QStringLiteral("Estoque"), ColunaGrade::Quantidade},
+                                   {QStringLiteral("Qtde"), QStringLiteral("Enviada"), ColunaGrade::Quantidade},
                                    {QStringLiteral("Oficina"), QStringLiteral("fornecedor")},
-                                   {QStringLiteral("Situação"), QStringLiteral("status")}};
+                                   {QStringLiteral("Situação"), QStringLiteral("situacao")}};
 const QString kMaiorQueEnviada = QStringLiteral("Qtde Informada recebida maior que a enviada!");
 }  // namespace
 
@@ -98,7 +98,7 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     Panel2Layout->addWidget(lblAviso);
     enviosModel = new QStandardItemModel(this);
     preparaGrade(enviosModel, kEnvios);
-    DBGrid1 = CriaGrade(Panel2, enviosModel, QStringLiteral("DBGrid1"), {60, 0, 75, 260, 70}, 1);
+    DBGrid1 = CriaGrade(Panel2, enviosModel, QStringLiteral("DBGrid1"), {60, 0, 75, 260, 90}, 1);
     Panel2Layout->addWidget(DBGrid1, 2);
 
     setTabOrder(EdtOficina, DBGridLocal);

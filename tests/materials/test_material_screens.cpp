@@ -225,7 +225,7 @@ TEST_F(TelasMateriais, ReturnInTwoPartsClosesTheShipment)
     EXPECT_EQ(estoqueDe(db(), 1001), latao);
     EXPECT_EQ(contar(db(), u"SELECT COUNT(*) FROM producaoitens WHERE codprod = 2 AND codproducao > 1"), 2);
     // All shipments are listed after a return, the closed one among them.
-    EXPECT_TRUE(seleciona(f.DBGrid1, f.enviosModel, 4, QStringLiteral("F")));
+    EXPECT_TRUE(seleciona(f.DBGrid1, f.enviosModel, 4, QStringLiteral("Encerrado")));
 }
 
 TEST_F(TelasMateriais, LossesAddUpAndAreRefusedAboveWhatIsLeft)
