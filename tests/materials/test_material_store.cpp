@@ -290,7 +290,7 @@ TEST_F(Materiais, LocationShowsWhatIsStillAtEachWorkshop)
     EXPECT_EQ(l[0].decimal(u"Estoque"), Decimal(15));
     EXPECT_EQ(l[0].text(u"fornecedor"), "GALVANOPLASTIA LIMEIRENSE LTDA");
     EXPECT_EQ(l[0].text(u"login"), "ADMIN");
-    EXPECT_EQ(l[0].date(u"dtestoque"), QDate::currentDate());
+    EXPECT_EQ(l[0].date(u"dtestoque"), db().scalar(u"SELECT CURRENT_DATE").toDate());
 }
 
 // Numbering batches from an empty table, and two workstations at once.
@@ -318,9 +318,13 @@ TEST_F(Lotes, FirstBatchIsOneAndConcurrentReturnsGetDistinctBatches)
         auto conexao = testDb().connect(QStringLiteral("estacao_%1").arg(n));
         MaterialStore loja(*conexao);
         for (int i = 0; i < 6; ++i) {
-            const auto r = loja.retornar(ids[1 + n * 6 + i], 2 + n, Decimal(2), kAdmin);
-            if (r.situacao == MaterialStore::Retorno::Gravado)
-                lotes[n].push_back(r.codproducao);
+            try {
+                const auto r = loja.retornar(ids[1 + n * 6 + i], 2 + n, Decimal(2), kAdmin);
+                if (r.situacao == MaterialStore::Retorno::Gravado)
+                    lotes[n].push_back(r.codproducao);
+            } catch (const DbError&) {
+                // Counted below as a missing batch.
+            }
         }
     };
     std::thread a(estacao, 0), b(estacao, 1);
