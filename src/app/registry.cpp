@@ -6,14 +6,16 @@
 #include "../comms/map/registryMapa.h"
 #include "../comms/registry.h"
 #include "../customers/registry.h"
+#include "../materials/registry.h"
 #include "../sales/registry.h"
 
 void registerScreens(Screens& screens)
 {
     // Each subsystem registers the screens that others open by name.
     registerCatalogueScreens(screens);
-    registerCustomerScreens(screens);
-    registerCommsScreens(screens);
-    registerSalesScreens(screens);
     registerMapScreens(screens);
+    registerCommsScreens(screens);
+    registerCustomerScreens(screens);
+    registerMaterialScreens(screens);
+    registerSalesScreens(screens);
 }

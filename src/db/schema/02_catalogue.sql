@@ -414,6 +414,8 @@ CREATE TABLE IF NOT EXISTS estoqueterceiro (
   dtestoque  date          DEFAULT NULL,
   status     char(1)       DEFAULT 'E',
   perda      decimal(15,4) DEFAULT NULL,
+  -- How much of the shipment has come back as finished work (partial returns).
+  qtretornada decimal(15,4) DEFAULT NULL,
   PRIMARY KEY (Id),
   KEY idx_estoqueterceiro_oficina (codoficina, status),
   KEY idx_estoqueterceiro_materia (codmateria),

@@ -1,0 +1,44 @@
+#pragma once
+// "Inserir Materia-Prima": raw material received into the head office's
+// stock. The material is always picked by name in the raw-material search;
+// the day's entries are listed below.
+
+#include "Escolhas.h"
+#include "MaterialStore.h"
+#include "frmModelo.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+class TfrmInserirMateriaPrima : public TfrmModelo {
+    Q_OBJECT
+public:
+    explicit TfrmInserirMateriaPrima(AppContext& ctx, QWidget* parent = nullptr);
+
+    QPushButton *btnNovo, *btnCancelar, *btnSair, *btnInserir;
+    QLineEdit *edtCodProd, *edtQt;
+    QLabel* LabelProduto;
+    QTableView* DBGrid;
+    QStandardItemModel* entradasModel;
+
+    // Handlers, public so that tests run them as the user would.
+    void btnNovoClick();
+    void btnCancelarClick();
+    void edtCodProdExit();
+    void edtQtChange();
+    void btnInserirClick();
+    const Escolhido& material() const { return material_; }
+
+private:
+    void limpar();
+    void ocioso();
+    void listarEntradas();
+    MaterialStore store_;
+    Escolhido material_;
+    // Typed in since the last pick: leaving the box again after a pick
+    // (the focus coming back from the search) does not reopen it.
+    bool codigoEditado_ = true;
+};
