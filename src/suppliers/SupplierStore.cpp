@@ -93,7 +93,21 @@ QString where(const FiltroFornecedores& f, const char16_t* nameColumn, Params& p
 }
 }  // namespace
 
-void SupplierStore::prepararTabela() { db_.addColumnIfMissing(u"cadfornec", u"pais", u"varchar(60) DEFAULT NULL"); }
+void SupplierStore::prepararTabela()
+{
+    db_.addColumnIfMissing(u"cadfornec", u"pais", u"varchar(60) DEFAULT NULL");
+    // Older databases keep these at 60 characters, narrower than the customer
+    // register they are copied from and to.
+    const Rows estreitas = db_.query(
+        u"select column_name from information_schema.columns where table_schema = database() "
+        u"and table_name = 'cadfornec' and lower(column_name) in ('bairro', 'cidade', 'contato') "
+        u"and character_maximum_length < 100");
+    for (const Row& r : estreitas) {
+        const QString coluna = r.text(u"column_name").toLower();
+        if (coluna == u"bairro" || coluna == u"cidade" || coluna == u"contato")
+            db_.exec(QStringLiteral("alter table cadfornec modify `%1` varchar(100) DEFAULT NULL").arg(coluna));
+    }
+}
 
 void SupplierStore::normalizarTipos()
 {

@@ -32,7 +32,7 @@ class SupplierStore {
 public:
     explicit SupplierStore(Db& db) : db_(db) {}
 
-    // Older databases lack cadfornec.pais; every screen of this store makes sure it is there.
+    // Older databases lack cadfornec.pais and have narrower texts; the register mends them on opening.
     void prepararTabela();
     // Street and district types kept as codes: empty or old texts become the usual ones.
     void normalizarTipos();

@@ -98,10 +98,12 @@ TEST_F(Fornecedores, OpensOnTheListAndNormalisesStoredAddressTypes)
     db().exec(u"update cadfornec set TipoLogradouro = 'AVENIDA', TipoBairro = 'BAIRRO' where codfornec = 1");
     db().exec(u"update cadfornec set TipoLogradouro = null, TipoBairro = null where codfornec = ?", {semTipo});
     db().exec(u"alter table cadfornec drop column if exists pais");
+    db().exec(u"alter table cadfornec modify bairro varchar(60) DEFAULT NULL");
 
     Tela t(db());
     EXPECT_EQ(t.f->windowTitle().left(24), "Cadastro de Fornecedores");
     EXPECT_TRUE(db().hasColumn(u"cadfornec", u"pais"));
+    EXPECT_EQ(t.w("edtBairro")->maxLength(), 100);
     for (int cod : {1, semTipo}) {
         const Row r = db().first(u"select TipoLogradouro, TipoBairro from cadfornec where codfornec = ?", {cod});
         EXPECT_EQ(r.text(u"TipoLogradouro"), "35");
