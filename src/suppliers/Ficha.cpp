@@ -116,8 +116,12 @@ QWidget* Ficha::criar(CampoFicha& c)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
         else if (c.caixa != CampoFicha::Normal)
             e->setValidator(new CaixaValidator(c.caixa == CampoFicha::Alta, e));
-        if (const int largura = larguras.value(c.coluna.toLower(), 0); largura > 0 && c.tipo != CampoFicha::Inteiro)
+        if (const int largura = larguras.value(c.coluna.toLower(), 0); largura > 0 && c.tipo != CampoFicha::Inteiro) {
             e->setMaxLength(largura);
+            // Tax ids, phones and codes are read whole at a glance.
+            if (largura <= 20)
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(std::max(largura, 8), u'9')) + 14);
+        }
         if (c.tipo == CampoFicha::Leitura) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
@@ -126,6 +130,12 @@ QWidget* Ficha::criar(CampoFicha& c)
         break;
     }
     }
+    // Fields are switched off while browsing; their values must stay legible.
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(32, 32, 32));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(32, 32, 32));
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(236, 236, 236));
+    w->setPalette(pal);
     w->setObjectName(c.nome);
     c.w = w;
     return w;

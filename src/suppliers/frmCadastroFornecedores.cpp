@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,11 @@ TfrmCadastroFornecedores::TfrmCadastroFornecedores(AppContext& context, QWidget*
     : TfrmModelo(context, QStringLiteral("Cadastro de Fornecedores"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmCadastroFornecedores"));
-    abrirArquivo = [](const QString& arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
+    abrirArquivo = [this](const QString& arquivo) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
+            ctx.prompter.info(QStringLiteral("A planilha foi gravada em %1.").arg(QDir::toNativeSeparators(arquivo)),
+                              kAtencao);
+    };
     try {
         store_.prepararTabela();
         store_.normalizarTipos();
@@ -89,6 +94,7 @@ void TfrmCadastroFornecedores::voltarAoRepouso()
     modo_ = 0;
     habilitaCampos(false);
     botoes(true, codfornec_ > 0, false, false, false, true, false);
+    PageControl1->setFocus();  // the cursor leaves the fields that were just switched off
 }
 
 // ---------------------------------------------------------------- list

@@ -178,6 +178,7 @@ void TfrmCadastroOficina::repouso()
     modo_ = 0;
     ficha_.habilitar(false);
     botoes(true, codoficinaDaLista() > 0, false, false, false, true);
+    PageControl1->setFocus();  // the cursor leaves the fields that were just switched off
 }
 
 int TfrmCadastroOficina::codoficinaDaLista() const
