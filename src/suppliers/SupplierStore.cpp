@@ -42,7 +42,8 @@ constexpr auto kClientePorNome = u"select 1 from cadcliente where cliente = ? an
                                  u"and ifnull(cpf, '') = '' limit 1";
 constexpr auto kCopiarCliente =
     u"insert into cadcliente (cliente, endereco, bairro, cidade, uf, cep, cpf, tel1, tel2, tel3, contato, fantasia, "
-    u"codmunicipio, ie, numero, cnpj) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    u"codmunicipio, ie, numero, cnpj, dtcadastro, usuario, CodFilial) "
+    u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, current_date, ?, ?)";
 
 constexpr auto kCarregarOficina = u"select * from cadoficina where codoficina = ?";
 constexpr auto kExcluirOficina = u"delete from cadoficina where codoficina = ?";
@@ -218,7 +219,7 @@ TotaisPagar SupplierStore::totais(int codfornec)
     return t;
 }
 
-bool SupplierStore::copiarParaCliente(const Row& f)
+bool SupplierStore::copiarParaCliente(const Row& f, const QString& usuario, int codfilial)
 {
     auto t = [&](const char16_t* col) -> Param {
         if (!f.has(col) || f.isNull(col) || f.text(col).trimmed().isEmpty())
@@ -238,7 +239,9 @@ bool SupplierStore::copiarParaCliente(const Row& f)
     db_.transact([&] {
         db_.exec(kCopiarCliente, {t(u"fornecedor"), t(u"endereco"), t(u"bairro"), t(u"cidade"), t(u"uf"), t(u"cep"),
                                   t(u"cpf"), t(u"tel1"), t(u"tel2"), t(u"tel3"), t(u"contato"), t(u"fantasia"),
-                                  codmunicipio, t(u"ie"), t(u"numero"), t(u"cgc")});
+                                  codmunicipio, t(u"ie"), t(u"numero"), t(u"cgc"),
+                                  usuario.isEmpty() ? Param(nullptr) : Param(usuario),
+                                  codfilial > 0 ? Param(codfilial) : Param(nullptr)});
     });
     return true;
 }

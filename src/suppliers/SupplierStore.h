@@ -64,8 +64,9 @@ public:
     TotaisPagar totais(int codfornec);
 
     // Copy into the customer register; false when that CNPJ (a person: that
-    // CPF) is already a customer. Keys are lower-case columns of cadfornec.
-    bool copiarParaCliente(const Row& fornecedor);
+    // CPF) is already a customer. The new customer is registered today by
+    // usuario in the branch codfilial, so that the branch's list shows it.
+    bool copiarParaCliente(const Row& fornecedor, const QString& usuario, int codfilial);
 
     // ---- workshops (cadoficina)
     Row carregarOficina(int codoficina);

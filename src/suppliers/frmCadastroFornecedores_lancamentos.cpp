@@ -231,7 +231,7 @@ void TfrmCadastroFornecedores::btnTransfClienteClick()
             ctx.prompter.warning(QStringLiteral("Este fornecedor não existe mais no cadastro."), kAtencao);
             return;
         }
-        if (!store_.copiarParaCliente(f)) {
+        if (!store_.copiarParaCliente(f, ctx.sessao.login, ctx.sessao.codempresa.toInt())) {
             ctx.prompter.info(f.text(u"cgc").trimmed().isEmpty() && !f.text(u"cpf").trimmed().isEmpty()
                                   ? QStringLiteral("Já existe um cliente com este CPF!")
                                   : QStringLiteral("Já existe um cliente com este CNPJ!"));

@@ -622,6 +622,9 @@ TEST_F(Fornecedores, TransformIntoACustomerOnceByCnpjOrByCpf)
             EXPECT_EQ(c.text(col), f.text(col)) << QString::fromUtf16(col).toStdString();
         EXPECT_EQ(c.text(u"cnpj"), f.text(u"cgc"));
         EXPECT_EQ(c.integer(u"codmunicipio"), f.integer(u"codmunicipio"));
+        EXPECT_EQ(c.date(u"dtcadastro"), QDate::currentDate());
+        EXPECT_EQ(c.text(u"usuario"), "ADMIN");
+        EXPECT_EQ(c.integer(u"CodFilial"), 1);
         t.f->btnCancelarClick();
     }
     db().exec(u"delete from cadcliente where cliente in ('METAIS PAULISTA COMERCIO DE LIGAS LTDA', 'MARIA APARECIDA LIMA')");
