@@ -8,6 +8,7 @@
 #include "../customers/registry.h"
 #include "../materials/registry.h"
 #include "../sales/registry.h"
+#include "../suppliers/registry.h"
 
 void registerScreens(Screens& screens)
 {
@@ -18,4 +19,5 @@ void registerScreens(Screens& screens)
     registerCustomerScreens(screens);
     registerMaterialScreens(screens);
     registerSalesScreens(screens);
+    registerSupplierScreens(screens);
 }

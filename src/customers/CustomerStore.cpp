@@ -125,14 +125,16 @@ Row CustomerStore::municipioPorNome(const QString& nome, const QString& uf)
     return db_.first(kMunicipioPorNome, {nome.toUpper(), uf});
 }
 
-Rows CustomerStore::procurarMunicipios(const QString& texto, int limite)
+Rows CustomerStore::procurarMunicipios(const QString& texto, int limite, bool prefixo)
 {
-    return db_.query(kProcurarMunicipios, {u'%' + EscaparLike(texto) + u'%', limite});
+    return db_.query(kProcurarMunicipios, {(prefixo ? QString() : QStringLiteral("%")) + EscaparLike(texto) + u'%', limite});
 }
 
-qint64 CustomerStore::contarMunicipios(const QString& texto)
+qint64 CustomerStore::contarMunicipios(const QString& texto, bool prefixo)
 {
-    return db_.scalar(u"select count(*) from u_nfe_municipios where nome like ?", {u'%' + EscaparLike(texto) + u'%'}).toLongLong();
+    return db_.scalar(u"select count(*) from u_nfe_municipios where nome like ?",
+                      {(prefixo ? QString() : QStringLiteral("%")) + EscaparLike(texto) + u'%'})
+        .toLongLong();
 }
 
 Rows CustomerStore::vendedores() { return db_.query(kVendedores); }

@@ -47,8 +47,9 @@ public:
 
     Row municipio(qint64 id);
     Row municipioPorNome(const QString& nome, const QString& uf);
-    Rows procurarMunicipios(const QString& texto, int limite);
-    qint64 contarMunicipios(const QString& texto);
+    // Names that contain the text, or with prefixo that start with it.
+    Rows procurarMunicipios(const QString& texto, int limite, bool prefixo = false);
+    qint64 contarMunicipios(const QString& texto, bool prefixo = false);
 
     Rows vendedores();            // salesmen who earn commission
     Rows vendedoresComClientes();  // for the list filter

@@ -1,6 +1,7 @@
 #include "frmProcMunicipios.h"
 
 #include "CustomerStore.h"
+#include "Texto.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -17,13 +18,32 @@ public:
 };
 }  // namespace
 
+namespace {
+PesquisaLista::EscolhaLinha escolhaCom(const TfrmProcMunicipios::Opcoes& op, TfrmProcMunicipios::Escolha aoEscolher)
+{
+    if (!op.semAcentos)
+        return aoEscolher;
+    return [aoEscolher = std::move(aoEscolher)](const Row& r) {
+        Row sem = r;
+        sem.set(u"nome", TirarAcentos(r.text(u"nome")).toUpper());
+        if (aoEscolher)
+            aoEscolher(sem);
+    };
+}
+}  // namespace
+
 TfrmProcMunicipios::TfrmProcMunicipios(AppContext& context, Escolha aoEscolher, QWidget* parent)
-    : PesquisaLista(context, QStringLiteral("Procura de Municípios"),
-                    QStringLiteral("Digite o nome do Município do Cliente:"),
+    : TfrmProcMunicipios(context, Opcoes(), std::move(aoEscolher), parent)
+{
+}
+
+TfrmProcMunicipios::TfrmProcMunicipios(AppContext& context, const Opcoes& op, Escolha aoEscolher, QWidget* parent)
+    : PesquisaLista(context, op.caption, op.rotulo,
                     {{QStringLiteral("CODIGO"), QStringLiteral("id"), 90},
                      {QStringLiteral("ESTADO"), QStringLiteral("nome"), 320},
                      {QStringLiteral("UF"), QStringLiteral("uf"), 40}},
-                    EscolhaLinha(std::move(aoEscolher)), parent)
+                    escolhaCom(op, std::move(aoEscolher)), parent),
+      prefixo_(op.prefixo)
 {
     setObjectName(QStringLiteral("TfrmProcMunicipios"));
     Edit1 = edtPesquisa;
@@ -38,10 +58,10 @@ TfrmProcMunicipios::TfrmProcMunicipios(AppContext& context, Escolha aoEscolher, 
 
 Rows TfrmProcMunicipios::buscar(const QString& texto)
 {
-    return CustomerStore(ctx.db).procurarMunicipios(edtPesquisa->text(), limite + 1);
+    return CustomerStore(ctx.db).procurarMunicipios(edtPesquisa->text(), limite + 1, prefixo_);
 }
 
 std::optional<qint64> TfrmProcMunicipios::contar(const QString&)
 {
-    return CustomerStore(ctx.db).contarMunicipios(edtPesquisa->text());
+    return CustomerStore(ctx.db).contarMunicipios(edtPesquisa->text(), prefixo_);
 }

@@ -28,10 +28,10 @@ TfrmPesquisaFornecedores::TfrmPesquisaFornecedores(AppContext& context, EscolhaL
 
 Rows TfrmPesquisaFornecedores::buscar(const QString& texto)
 {
-    return ctx.db.query(kProcura, {EscaparLike(texto) + u'%', limite + 1});
+    return ctx.db.query(kProcura, {u'%' + EscaparLike(texto) + u'%', limite + 1});
 }
 
 std::optional<qint64> TfrmPesquisaFornecedores::contar(const QString& texto)
 {
-    return ctx.db.scalar(kConta, {EscaparLike(texto) + u'%'}).toLongLong();
+    return ctx.db.scalar(kConta, {u'%' + EscaparLike(texto) + u'%'}).toLongLong();
 }

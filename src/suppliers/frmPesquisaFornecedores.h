@@ -1,5 +1,5 @@
 #pragma once
-// "Pesquisa de Fornecedor": suppliers by the start of their name. The
+// "Pesquisa de Fornecedor": suppliers by any part of their name. The
 // material screens use it to pick a workshop; the chosen row (codfornec,
 // fornecedor, …) goes to the caller's callback.
 

@@ -1,0 +1,11 @@
+#pragma once
+// What the source files of the supplier register share. Only the register's
+// own .cpp files include it.
+
+#include "frmCadastroFornecedores.h"
+
+#include <QString>
+
+namespace {
+const QString kAtencao = QStringLiteral("Atenção");
+}  // namespace
