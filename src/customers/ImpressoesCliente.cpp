@@ -88,7 +88,7 @@ void ImprimeAnaliseCredito(TextReport& rep, const AnaliseCredito& a)
         proxima(2);
         rep.print(l, 1, QStringLiteral("Contas Receber Quitado:"), Font::Expanded);
         proxima(2);
-        titulos(QStringLiteral("Dt.Fatur."));
+        titulos(QStringLiteral("Quitação"));  // the column holds the settlement date
         for (const Row& r : a.quitados) {
             proxima(1);
             linha(r, u"dtquitacao");
@@ -426,14 +426,17 @@ void DesenhaCartao(QPainter& p, const QRectF& a, const Row& empresa, const Row& 
     p.setPen(Qt::white);
     fonte(0.11, true);
     const QString firma = empresa.text(u"fantasia").isEmpty() ? empresa.text(u"razaosocial") : empresa.text(u"fantasia");
-    p.drawText(dentro, Qt::AlignLeft | Qt::AlignTop, firma);
-    fonte(0.07, false);
-    p.drawText(dentro, Qt::AlignRight | Qt::AlignTop, QStringLiteral("CARTÃO FIDELIDADE"));
+    p.drawText(dentro, Qt::AlignLeft | Qt::AlignTop, p.fontMetrics().elidedText(firma, Qt::ElideRight, int(dentro.width())));
+    fonte(0.065, false);
+    QRectF sub = dentro;
+    sub.setTop(dentro.top() + a.height() * 0.15);
+    p.drawText(sub, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("CARTÃO FIDELIDADE"));
 
     fonte(0.09, true);
     QRectF meio = dentro;
     meio.setTop(dentro.top() + dentro.height() * 0.38);
-    p.drawText(meio, Qt::AlignLeft | Qt::AlignTop, cliente.text(u"cliente"));
+    p.drawText(meio, Qt::AlignLeft | Qt::AlignTop,
+               p.fontMetrics().elidedText(cliente.text(u"cliente"), Qt::ElideRight, int(dentro.width())));
     fonte(0.07, false);
     meio.setTop(meio.top() + a.height() * 0.13);
     p.drawText(meio, Qt::AlignLeft | Qt::AlignTop,
