@@ -519,8 +519,11 @@ void TfrmCadClientes::EmissodeRecibo1Click()
 void TfrmCadClientes::SpeedButton10Click()
 {
     const QString cnpjEmpresa = ctx.empresa.isEmpty() ? QString() : ctx.empresa.text(u"cnpj");
-    if (ctx.settings.firmHas(QStringLiteral("exportaClientesSoPerfil1"), cnpjEmpresa) &&
-        (ctx.usuario.isEmpty() || ctx.usuario.text(u"codperfil") != u"1")) {
+    // The profile code: the login's row carries it as perfil, and as codperfil when its profile joined.
+    const QString perfil = ctx.usuario.has(u"codperfil") ? ctx.usuario.text(u"codperfil")
+                           : ctx.usuario.has(u"perfil") ? ctx.usuario.text(u"perfil")
+                                                        : QString();
+    if (ctx.settings.firmHas(QStringLiteral("exportaClientesSoPerfil1"), cnpjEmpresa) && perfil != u"1") {
         ctx.prompter.warning(QStringLiteral("Seu usuário não tem acesso à esta operação"), kAtencao);
         return;
     }

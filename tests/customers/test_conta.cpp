@@ -363,6 +363,17 @@ TEST_F(ContaCliente, ReciboComValorPorExtenso)
     ASSERT_EQ(linhas.size(), esperado.size()) << rep.toText(1).toStdString();
     for (int i = 0; i < linhas.size(); ++i)
         EXPECT_EQ(linhas[i].toStdString(), esperado[i].toStdString()) << "linha " << i + 1;
+
+    // From the settled list's menu: the preview of the chosen row.
+    Tela t(db());
+    t.abrir(c.codcli);
+    t.escolhe("DBGridQuitado", 0);
+    t.app.screens().expect([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "TfrmPreview");
+        return 0;
+    });
+    t.f->EmissodeRecibo1Click();
+    EXPECT_TRUE(t.app.screens().allStepsUsed());
 }
 
 TEST_F(ContaCliente, RelacaoDeClientesCpfOuCnpjEQuebraDePagina)
@@ -485,6 +496,17 @@ TEST_F(ContaCliente, ExportaListaParaPlanilha)
     EXPECT_TRUE(estilos.contains("FF000000")) << estilos.toStdString();
     Q_UNUSED(fundoA1);
 
+    // Where the installation keeps the export to the administrators, a salesman is refused.
+    {
+        TestApp vendedor(db(), QStringLiteral("VENDEDOR"));
+        vendedor.settings().setValue("firms/exportaClientesSoPerfil1", vendedor.ctx().empresa.text(u"cnpj"));
+        TfrmCadClientes f(vendedor.ctx());
+        f.pastasDoPrograma = {vendedor.root()};
+        f.SpeedButton10Click();
+        EXPECT_EQ(vendedor.prompter().last().text, "Seu usuário não tem acesso à esta operação");
+        EXPECT_TRUE(vendedor.prompter().allAnswersUsed());
+    }
+
     // A save that fails says why and opens nothing.
     t.p().chooseFile("/proc/naopode/clientes.xlsx");
     t.f->SpeedButton10Click();
@@ -547,4 +569,21 @@ TEST_F(ContaCliente, CartaoEmPdf)
     EXPECT_TRUE(f.read(5) == "%PDF-");
     EXPECT_FALSE(SalvaCartaoPdf("/proc/naopode/cartao.pdf", s.empresa(1), s.cliente(c.codcli), Decimal(1), &erro));
     EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_F(ContaCliente, PedidoMostraTodosOsItensSemCorte)
+{
+    Conta c(db());
+    db().exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq)"
+              u" select ?, ?, 1, 1, 1, 1 from"
+              u" (select 0 d union select 1 union select 2 union select 3 union select 4 union select 5 union select 6"
+              u"  union select 7 union select 8 union select 9) a,"
+              u" (select 0 d union select 1 union select 2 union select 3 union select 4 union select 5 union select 6"
+              u"  union select 7 union select 8 union select 9) b,"
+              u" (select 0 d union select 1 union select 2 union select 3 union select 4 union select 5 union select 6"
+              u"  union select 7 union select 8 union select 9) c",
+              {c.numped, c.codcli});
+    TestApp app(db());
+    TfrmPedidoConsulta dlg(app.ctx(), c.numped);
+    EXPECT_EQ(dlg.itensModel->rowCount(), 1002);
 }
