@@ -73,6 +73,9 @@ public:
     // A double click (or Enter) on a row of the account lists opens its order.
     void abrirPedidoDaLista(QTableView* lista);
     static constexpr int kLimiteLista = 500;
+    // Opens a saved file with the desktop's program for it; false when none
+    // opened it. Tests replace it.
+    std::function<bool(const QUrl&)> abrirArquivo;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,6 +88,7 @@ void avisoCorte(QLabel* l, bool cortada, int limite)
 
 void TfrmCadClientes::montarConta(QVBoxLayout* la)
 {
+    abrirArquivo = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     auto* topo = new QHBoxLayout;
 
     auto* resumo = new QGroupBox(QStringLiteral("Resumo"));
@@ -134,20 +137,21 @@ void TfrmCadClientes::montarConta(QVBoxLayout* la)
     lv->addStretch();
     topo->addWidget(limite);
 
-    auto* botoesConta = new QGridLayout;
+    auto* botoesConta = new QVBoxLayout;
+    botoesConta->setSpacing(3);
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
         b = new QPushButton(texto);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
         return b;
     };
-    botoesConta->addWidget(botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir Análise de Crédito")), 0, 0);
+    botoesConta->addWidget(botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir Análise de Crédito")));
     CheckBox1 = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"));
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    botoesConta->addWidget(CheckBox1, 1, 0);
-    botoesConta->addWidget(botao(AdvGlowButton2, "AdvGlowButton2", QStringLiteral("&Imprimir")), 2, 0);
-    botoesConta->addWidget(botao(sbFiaCliente1, "sbFiaCliente1", QStringLiteral("Ficha de Cliente")), 0, 1);
-    botoesConta->addWidget(botao(btnCartao, "btnCartao", QStringLiteral("Cartão")), 1, 1);
+    botoesConta->addWidget(CheckBox1);
+    botoesConta->addWidget(botao(AdvGlowButton2, "AdvGlowButton2", QStringLiteral("&Imprimir")));
+    botoesConta->addWidget(botao(sbFiaCliente1, "sbFiaCliente1", QStringLiteral("Ficha de Cliente")));
+    botoesConta->addWidget(botao(btnCartao, "btnCartao", QStringLiteral("Cartão")));
     AdvGlowButton2->setToolTip(QStringLiteral("Imprimir os detalhes do cliente"));
     topo->addLayout(botoesConta);
     topo->addStretch();
@@ -255,19 +259,24 @@ void TfrmCadClientes::montarConta(QVBoxLayout* la)
 // The list page's own buttons: the list printout and the export.
 void TfrmCadClientes::montarBotoesLista()
 {
+    // On the line of the list's count, so the page keeps its height.
     auto* v = qobject_cast<QVBoxLayout*>(tsListagem->layout());
-    auto* linhaLista = new QHBoxLayout;
+    QLayoutItem* ultimo = v->count() ? v->itemAt(v->count() - 1) : nullptr;
+    auto* linhaLista = ultimo ? qobject_cast<QHBoxLayout*>(ultimo->layout()) : nullptr;
+    const bool propria = !linhaLista;
+    if (propria)
+        linhaLista = new QHBoxLayout;
     btnRelacaoClientes = new QPushButton(QStringLiteral("Relação de Clientes"));
     btnRelacaoClientes->setObjectName(QStringLiteral("btnRelacaoClientes"));
     btnRelacaoClientes->setAutoDefault(false);
-    linhaLista->addWidget(btnRelacaoClientes);
+    linhaLista->insertWidget(0, btnRelacaoClientes);
     SpeedButton10 = new QToolButton;
     SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
     SpeedButton10->setText(QStringLiteral("Excel"));
     SpeedButton10->setToolTip(QStringLiteral("Exportar Clientes para Excel"));
-    linhaLista->addWidget(SpeedButton10);
-    linhaLista->addStretch();
-    v->addLayout(linhaLista);
+    linhaLista->insertWidget(1, SpeedButton10);
+    if (propria)
+        v->addLayout(linhaLista);
     connect(btnRelacaoClientes, &QPushButton::clicked, this, &TfrmCadClientes::btnRelacaoClientesClick);
     connect(SpeedButton10, &QToolButton::clicked, this, &TfrmCadClientes::SpeedButton10Click);
 }
@@ -568,7 +577,10 @@ void TfrmCadClientes::SpeedButton10Click()
         ctx.prompter.warning(QStringLiteral("A planilha não foi gravada: %1").arg(erro), kAtencao);
         return;
     }
-    abrirNavegador(QUrl::fromLocalFile(destino));
+    if (!abrirArquivo || !abrirArquivo(QUrl::fromLocalFile(destino)))
+        ctx.prompter.info(QStringLiteral("A planilha foi gravada em \"%1\", mas nenhum programa deste computador a abriu.")
+                              .arg(QDir::toNativeSeparators(destino)),
+                          QStringLiteral("Informação"));
 }
 
 void TfrmCadClientes::AdvGlowButton1Click()

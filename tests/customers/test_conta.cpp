@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -75,6 +76,10 @@ struct Tela {
         registerSalesScreens(app.screens());
         f = std::make_unique<TfrmCadClientes>(app.ctx());
         f->abrirNavegador = [this](const QUrl& u) { abertas << u; };
+        f->abrirArquivo = [this](const QUrl& u) {
+            abertas << u;
+            return true;
+        };
         f->pastasDoPrograma = {app.root()};
     }
     template <class W = QLabel>
@@ -506,6 +511,12 @@ TEST_F(ContaCliente, ExportaListaParaPlanilha)
         EXPECT_EQ(vendedor.prompter().last().text, "Seu usuário não tem acesso à esta operação");
         EXPECT_TRUE(vendedor.prompter().allAnswersUsed());
     }
+
+    // Saved, but nothing on this computer opens it: the user is told where it is.
+    t.f->abrirArquivo = [](const QUrl&) { return false; };
+    t.p().chooseFile(arq);
+    t.f->SpeedButton10Click();
+    EXPECT_TRUE(t.p().last().text.contains(QDir::toNativeSeparators(arq))) << t.p().last().text.toStdString();
 
     // A save that fails says why and opens nothing.
     t.p().chooseFile("/proc/naopode/clientes.xlsx");
