@@ -155,7 +155,8 @@ void ImprimeDetalhesCliente(TextReport& rep, const Row& c, const QString& titulo
     par(10, 60, QStringLiteral("DT. NASCIMENTO...: "), data(c, u"dtnascimento"));
     par(11, 1, QStringLiteral("NOME MAE.........: "), t(u"mae"));
     par(12, 1, QStringLiteral("RG...............: "), t(u"rg"));
-    par(12, 60, QStringLiteral("DT. EMISSAO...: "), t(u"dtemissaorg"));
+    // The register keeps the RG's date in dtemissao; older records have it in dtemissaorg.
+    par(12, 60, QStringLiteral("DT. EMISSAO...: "), t(u"dtemissaorg").trimmed().isEmpty() ? t(u"dtemissao") : t(u"dtemissaorg"));
     par(13, 1, QStringLiteral("IE...............: "), t(u"ie"));
     par(13, 60, QStringLiteral("E-MAIL...........: "), t(u"email"));
     par(14, 1, QStringLiteral("ENDEREÇO.........: "), t(u"endereco") + QStringLiteral(", ") + t(u"numero"));

@@ -479,6 +479,7 @@ void TfrmCadClientes::btnSalvarClick()
     modo_ = 2;
     desabilitaCampos();
     botoes(true, true, false, false, btnExcluir->isEnabled(), true, false);
+    carregarConta();  // a new limit changes what is left of it
     try {
         store_.prepararTabelaTelefone();
     } catch (const DbError&) {

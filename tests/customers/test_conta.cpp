@@ -407,6 +407,29 @@ TEST_F(ContaCliente, RelacaoDeClientesCpfOuCnpjEQuebraDePagina)
     EXPECT_TRUE(rep.toText(2).split(u'\n')[5].startsWith("RAZAO SOCIAL.."));
 }
 
+TEST_F(ContaCliente, DetalhesDoCliente)
+{
+    Conta c(db());
+    db().exec(u"update cadcliente set contato='MARTA', rg='12.345.678-9', dtemissao='10/01/2015', endereco='RUA A',"
+              u" numero='12' where codcli=?",
+              {c.codcli});
+    TextReport rep;
+    ImprimeDetalhesCliente(rep, ContaClienteStore(db()).cliente(c.codcli), "Cadastro de Clientes",
+                           {QStringLiteral("ADMIN"), QDateTime(QDate(2026, 12, 13), QTime(9, 0))});
+    EXPECT_TRUE(rep.refusals().isEmpty());
+    const QStringList l = rep.toText(1).split(u'\n');
+    EXPECT_TRUE(l[0].contains("Cadastro de Clientes"));
+    EXPECT_TRUE(l[0].endsWith("Pagina: 1 de 1"));
+    EXPECT_TRUE(l[1].endsWith("Impresso em: 13/12/2026 09:00:00"));
+    EXPECT_TRUE(l[2].endsWith("Impresso por: ADMIN"));
+    EXPECT_EQ(l[5].left(59).trimmed(), QStringLiteral("CODIGO............: %1").arg(c.codcli));
+    EXPECT_EQ(l[5].mid(59).trimmed(), "CONTATO...........: MARTA");
+    EXPECT_EQ(l[6].left(59).trimmed(), "NOME/RAZAO SOCIAL: JOANA CONTA");
+    EXPECT_EQ(l[11].mid(59).trimmed(), "DT. EMISSAO...: 10/01/2015");
+    EXPECT_EQ(l[13].left(59).trimmed(), "ENDERECO.........: RUA A, 12");
+    EXPECT_EQ(l[14].left(59).trimmed(), "CIDADE/UF........: LIMEIRA/SP");
+}
+
 TEST_F(ContaCliente, ExportaListaParaPlanilha)
 {
     Conta c(db());
