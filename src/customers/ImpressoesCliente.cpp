@@ -371,34 +371,36 @@ void ImprimeFichaCliente(TextReport& rep, const Row& c, const Rows& pedidos, con
 
 // ---------------------------------------------------------------- spreadsheet
 
-void CabecalhoPlanilhaClientes(Spreadsheet& xls)
+void CabecalhoPlanilhaClientes(SpreadsheetStream& xls)
 {
-    const QStringList titulos = {"CNPJ", "CPF", "CLIENTE", "FANTASIA", "ENDERECO", "NUMERO", "BAIRRO",
-                                 "CIDADE", "UF", "CEP", "TEL1", "TEL2", "TEL3", "NASCIMENTO"};
-    for (int c = 0; c < titulos.size(); ++c)
-        xls.setCell(1, c + 1, titulos[c]);
-    const double larguras[] = {12, 12, 42, 42, 42, 12, 20};
-    for (int c = 0; c < 7; ++c)
-        xls.setColumnWidth(c + 1, larguras[c]);
+    xls.setColumnWidth(1, 2, 12);
+    xls.setColumnWidth(3, 5, 42);
+    xls.setColumnWidth(6, 6, 12);
+    xls.setColumnWidth(7, 7, 20);
     xls.setColumnWidth(8, 14, 12);
-    xls.range(QStringLiteral("A1:N1"))
-        .fontName(QStringLiteral("Verdana"))
-        .fontSize(10)
-        .bold()
-        .italic()
-        .fontColor(QColor(Qt::yellow))
-        .fill(QColor(Qt::black));
+    CellStyle titulo;
+    titulo.fontName = QStringLiteral("Verdana");
+    titulo.fontSize = 10;
+    titulo.bold = true;
+    titulo.italic = true;
+    titulo.fontColor = QColor(Qt::yellow);
+    titulo.fillColor = QColor(Qt::black);
+    std::vector<Spreadsheet::Value> t;
+    for (const char* c : {"CNPJ", "CPF", "CLIENTE", "FANTASIA", "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "TEL1",
+                          "TEL2", "TEL3", "NASCIMENTO"})
+        t.emplace_back(QString::fromLatin1(c));
+    xls.writeRow(1, t, xls.addStyle(titulo));
 }
 
-void LinhaPlanilhaClientes(Spreadsheet& xls, int linha, const Row& c)
+std::vector<Spreadsheet::Value> LinhaPlanilhaClientes(const Row& c)
 {
-    const char16_t* colunas[] = {u"cnpj", u"cpf", u"cliente", u"fantasia", u"endereco", u"numero", u"bairro",
-                                 u"cidade", u"uf", u"cep", u"tel1", u"tel2", u"tel3"};
-    int col = 1;
-    for (const char16_t* nome : colunas)
-        xls.setCell(linha, col++, c.text(nome));
+    std::vector<Spreadsheet::Value> v;
+    for (const char16_t* nome : {u"cnpj", u"cpf", u"cliente", u"fantasia", u"endereco", u"numero", u"bairro", u"cidade", u"uf",
+                                 u"cep", u"tel1", u"tel2", u"tel3"})
+        v.emplace_back(c.text(nome));
     if (const QDate d = c.date(u"dtnascimento"); d.isValid())
-        xls.setCell(linha, col, d);
+        v.emplace_back(d);
+    return v;
 }
 
 // ---------------------------------------------------------------- loyalty card

@@ -4,13 +4,13 @@
 // writes into what it is given, so the pages can be read back in tests.
 
 #include "ContaClienteStore.h"
+#include "SpreadsheetStream.h"
 #include "TextReport.h"
 
 #include <QDateTime>
 #include <QRectF>
 
 class QPainter;
-class Spreadsheet;
 
 // Who printed and when: the header lines of every printout.
 struct Impressao {
@@ -60,9 +60,9 @@ QString LocalEData(const QString& cidade, const QDate& dia);
 void ImprimeFichaCliente(TextReport& rep, const Row& cliente, const Rows& pedidos, const Rows& itens,
                          const QDate& proximaVisita, const Impressao& imp);
 
-// The customer list export: header row, widths and styles, then one row per customer.
-void CabecalhoPlanilhaClientes(Spreadsheet& xls);
-void LinhaPlanilhaClientes(Spreadsheet& xls, int linha, const Row& cliente);
+// The customer list export: widths and the header row, then one row per customer.
+void CabecalhoPlanilhaClientes(SpreadsheetStream& xls);
+std::vector<Spreadsheet::Value> LinhaPlanilhaClientes(const Row& cliente);
 
 // The loyalty card drawn into the rectangle (a credit-card sized area).
 void DesenhaCartao(QPainter& p, const QRectF& area, const Row& empresa, const Row& cliente, Decimal pontos);

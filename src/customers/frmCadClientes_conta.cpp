@@ -6,7 +6,7 @@
 #include "Campos.h"
 #include "Grade.h"
 #include "ImpressoesCliente.h"
-#include "Spreadsheet.h"
+#include "SpreadsheetStream.h"
 #include "frmFichaDeCliente.h"
 
 #include "Formato.h"
@@ -543,7 +543,14 @@ void TfrmCadClientes::SpeedButton10Click()
         return;
     edtProcura->clear();  // the whole list, under the chosen filters
     const FiltroClientes f = filtroDaLista();
-    Spreadsheet xls(QStringLiteral("Clientes"));
+    // Written row by row as the pages of the list are read: the same memory
+    // for ten customers or a hundred thousand.
+    SpreadsheetStream xls(QStringLiteral("Clientes"));
+    QString erro;
+    if (!xls.open(destino, &erro)) {
+        ctx.prompter.warning(QStringLiteral("A planilha não foi gravada: %1").arg(erro), kAtencao);
+        return;
+    }
     CabecalhoPlanilhaClientes(xls);
     try {
         const qint64 total = store_.contar(f);
@@ -561,8 +568,8 @@ void TfrmCadClientes::SpeedButton10Click()
                 det.insert(int(r.integer(u"codcli")), r);
             for (int c : codigos)
                 if (det.contains(c))
-                    LinhaPlanilhaClientes(xls, linha++, det.value(c));
-            // Cancelling leaves no file behind: nothing is written before the end.
+                    xls.writeRow(linha++, LinhaPlanilhaClientes(det.value(c)));
+            // Cancelling leaves no file behind: the stream is dropped unfinished.
             if (!progresso.step(int(pagina.size())))
                 return;
             if (int(pagina.size()) < kPagina)
@@ -572,8 +579,7 @@ void TfrmCadClientes::SpeedButton10Click()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler a lista de clientes."), e);
         return;
     }
-    QString erro;
-    if (!xls.save(destino, &erro)) {
+    if (!xls.finish(&erro)) {
         ctx.prompter.warning(QStringLiteral("A planilha não foi gravada: %1").arg(erro), kAtencao);
         return;
     }

@@ -466,6 +466,8 @@ TEST_F(ContaCliente, ExportaListaParaPlanilha)
         } else if (sh.isStartElement() && sh.name() == u"v") {
             const QString v = sh.readElementText();
             cel[ref].first = tipo == u"s" ? shared.value(v.toInt()) : v;
+        } else if (sh.isStartElement() && sh.name() == u"t") {  // inline strings
+            cel[ref].first = sh.readElementText();
         }
     }
     const QStringList cab = {"CNPJ", "CPF", "CLIENTE", "FANTASIA", "ENDERECO", "NUMERO", "BAIRRO",
