@@ -186,8 +186,8 @@ void TfrmCadClientes::montarTela()
     Panel2Layout->addWidget(PageControl1);
     DBCheckBox1 = static_cast<QCheckBox*>(widget(QStringLiteral("programadepontos")));
 
-    // Later issues bring the maps.
-    for (QPushButton* b : {SpeedButton6, bntVer})
+    // Later issues bring the printouts, the credit analysis and the maps.
+    for (QPushButton* b : {sbFiaCliente1, btnCartao, SpeedButton6, bntVer})
         b->setEnabled(false);
     resize(1180, 780);
 }
