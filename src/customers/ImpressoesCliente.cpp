@@ -46,6 +46,10 @@ void ImprimeAnaliseCredito(TextReport& rep, const AnaliseCredito& a)
 {
     PreparaRelatorio(rep, QStringLiteral("Análise de Crédito"));
     rep.open();
+    // The rows above 8 are the form's; the customer goes in them so a sheet
+    // is never without its owner.
+    if (!a.cliente.isEmpty())
+        rep.print(5, 1, QStringLiteral("Cliente: ") + a.cliente, Font::Bold);
     int l = 8;
     // Long statements go on over as many pages as they need.
     auto proxima = [&](int quantas) {

@@ -455,6 +455,7 @@ void TfrmCadClientes::btnImprimirClick()
     }
     a.limcred = LerNumero(edit(QStringLiteral("limcred"))->text()).value_or(Decimal());
     a.saldo = a.limcred > Decimal() ? a.limcred - a.resumo.totalAberto : Decimal();
+    a.cliente = QString::number(codcli_) + QStringLiteral(" - ") + edit(QStringLiteral("cliente"))->text();
     a.incluirQuitados = !ctx.prompter.ask(QStringLiteral("Imprimir somente os títulos em aberto?"), kAtencao);
     TextReport rep(&ctx.prompter);
     ImprimeAnaliseCredito(rep, a);

@@ -294,6 +294,7 @@ TEST_F(ContaCliente, AnaliseDeCreditoEmVermelhoOsVencidos)
     a.resumo = s.resumo(c.codcli);
     a.limcred = 100;
     a.saldo = Decimal(100) - a.resumo.totalAberto;
+    a.cliente = QStringLiteral("%1 - JOANA CONTA").arg(c.codcli);
     TextReport rep;
     ImprimeAnaliseCredito(rep, a);
     EXPECT_TRUE(rep.refusals().isEmpty()) << rep.refusals().join(u'\n').toStdString();
@@ -305,6 +306,7 @@ TEST_F(ContaCliente, AnaliseDeCreditoEmVermelhoOsVencidos)
     EXPECT_EQ(vermelhos, (QStringList{"10,00", "20,00"}));
     EXPECT_EQ(pretos, (QStringList{"50,00", "30,00", "40,00"}));
     const QString pagina = rep.toText(1);
+    EXPECT_EQ(pagina.split(u'\n').value(4), QStringLiteral("Cliente: %1 - JOANA CONTA").arg(c.codcli));
     EXPECT_TRUE(pagina.contains("Contas Receber Quitado:"));
     EXPECT_TRUE(pagina.contains("Lim. Disponivel.:"));
     EXPECT_TRUE(pagina.contains("-10,00"));
