@@ -36,7 +36,7 @@
 #include "frmCadClientes_p.h"
 
 TfrmCadClientes::TfrmCadClientes(AppContext& context, QWidget* parent)
-    : TfrmModelo(context, QStringLiteral("Cadastro de Clientes"), parent), store_(context.db)
+    : TfrmModelo(context, QStringLiteral("Cadastro de Clientes"), parent), store_(context.db), conta_(context.db)
 {
     setObjectName(QStringLiteral("TfrmCadClientes"));
     abrirNavegador = [](const QUrl& u) { QDesktopServices::openUrl(u); };
@@ -340,7 +340,7 @@ bool TfrmCadClientes::multiLoja() const
 
 // ---------------------------------------------------------------- list
 
-void TfrmCadClientes::AtualizaLista()
+FiltroClientes TfrmCadClientes::filtroDaLista() const
 {
     FiltroClientes f;
     f.item = rgFiltro->currentIndex();
@@ -353,8 +353,13 @@ void TfrmCadClientes::AtualizaLista()
         f.codfilial = ctx.sessao.codempresa.toInt();
     if (chkRegiao->isChecked() && cbRegiao->currentIndex() >= 0)
         f.codregiao = cbRegiao->currentData().toInt();
+    return f;
+}
+
+void TfrmCadClientes::AtualizaLista()
+{
     try {
-        lista_->recarregar(f);
+        lista_->recarregar(filtroDaLista());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os clientes."), e);
     }
@@ -382,6 +387,7 @@ void TfrmCadClientes::DBGrid1DblClick()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler o cliente."), e);
         return;
     }
+    carregarConta();
     PageControl1->setCurrentWidget(tsDetalhes);
     btnAlterar->setEnabled(true);
 }
@@ -417,6 +423,7 @@ void TfrmCadClientes::btnNovoClick()
     modo_ = 1;
     codcli_ = 0;
     limparCampos();
+    limparConta();
     carregando = true;
     setTexto("dtcadastro", FormatarData(QDate::currentDate()));
     setTexto("usuario", ctx.sessao.login);
@@ -472,6 +479,7 @@ void TfrmCadClientes::btnSalvarClick()
     modo_ = 2;
     desabilitaCampos();
     botoes(true, true, false, false, btnExcluir->isEnabled(), true, false);
+    carregarConta();  // a new limit changes what is left of it
     try {
         store_.prepararTabelaTelefone();
     } catch (const DbError&) {
@@ -604,6 +612,7 @@ void TfrmCadClientes::btnExcluirClick()
     codcli_ = 0;
     modo_ = 0;
     limparCampos();
+    limparConta();
     ctx.prompter.info(QStringLiteral("Operação concluída com sucesso."), kAtencao);
     AtualizaLista();
 }

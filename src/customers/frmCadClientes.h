@@ -4,6 +4,7 @@
 // outside web pages.
 
 #include "CnpjClient.h"
+#include "ContaClienteStore.h"
 #include "CustomerStore.h"
 #include "frmModelo.h"
 
@@ -13,6 +14,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QStandardItemModel;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +58,24 @@ public:
     std::function<void(const QUrl&)> abrirNavegador;
     // Where "multi.txt" is looked for (the program's folder).
     QStringList pastasDoPrograma;
+
+    // The account page and the printouts (frmCadClientes_conta.cpp).
+    void carregarConta();
+    void limparConta();
+    void atualizarCreditos();
+    void btnImprimirClick();
+    void AdvGlowButton2Click();
+    void btnRelacaoClientesClick();
+    void EmissodeRecibo1Click();
+    void SpeedButton10Click();
+    void AdvGlowButton1Click();
+    void sbFiaCliente1Click();
+    // A double click (or Enter) on a row of the account lists opens its order.
+    void abrirPedidoDaLista(QTableView* lista);
+    static constexpr int kLimiteLista = 500;
+    // Opens a saved file with the desktop's program for it; false when none
+    // opened it. Tests replace it.
+    std::function<bool(const QUrl&)> abrirArquivo;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -106,10 +128,15 @@ private:
     bool multiLoja() const;
     void abrirSite(const QString& chave, const QString& padrao);
     void btnCheckSincoClick();
+    FiltroClientes filtroDaLista() const;
+    void montarConta(QVBoxLayout* pagina);
+    void montarBotoesLista();
+    void mostrarResumo(const ResumoConta& r);
     void menuOperadora(int telefone);
     bool perguntaDocumentoInvalido(const QString& coluna, const QString& pergunta, bool valido);
 
     CustomerStore store_;
+    ContaClienteStore conta_;
     std::vector<Campo> campos_;
     QHash<QString, int> larguras_;
     int modo_ = 0;
@@ -133,4 +160,25 @@ private:
     QTableView* DBGrid1 = nullptr;
     ListaClientesModel* lista_ = nullptr;
     QLabel* lblQuantidade = nullptr;
+
+    // "Análise de Crédito"
+    QLabel *lblQtCompras = nullptr, *lblTotalCompras = nullptr, *lblQtAberto = nullptr, *lblTotalAberto = nullptr,
+           *lblTotalAtraso = nullptr, *lblQtAtrasados = nullptr, *lblQtQuitado = nullptr, *lblTotalQuitado = nullptr,
+           *lblMaxAtraso = nullptr, *lblDtUltCompra = nullptr, *lblVlUltCompra = nullptr, *lblPontos = nullptr,
+           *lblLimUtilizado = nullptr, *lblSaldoLimite = nullptr, *lblTotalCreditos = nullptr;
+    QTabWidget* PageControl3 = nullptr;
+    QTableView *DBGridAberto = nullptr, *DBGridQuitado = nullptr, *DBGridPedidos = nullptr, *DBGridPendencia = nullptr,
+               *DBGridCreditos = nullptr;
+    QStandardItemModel *mdlAberto = nullptr, *mdlQuitado = nullptr, *mdlPedidos = nullptr, *mdlPendencia = nullptr,
+                       *mdlCreditos = nullptr;
+    QLabel *lblCorteAberto = nullptr, *lblCorteQuitado = nullptr, *lblCortePedidos = nullptr, *lblCortePendencia = nullptr,
+           *lblCorteCreditos = nullptr;
+    QComboBox* rgMostrar = nullptr;
+    QCheckBox *chkFiltrarData = nullptr, *CheckBox1 = nullptr;
+    QDateEdit *dtCreditoDe = nullptr, *dtCreditoAte = nullptr;
+    QPushButton *btnImprimir = nullptr, *AdvGlowButton2 = nullptr, *btnRelacaoClientes = nullptr, *btnRecibo = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    Rows abertos_, quitados_;  // the rows behind the open and settled lists
+    ResumoConta resumo_;
+    Decimal saldoLimite_;
 };

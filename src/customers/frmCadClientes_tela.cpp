@@ -177,23 +177,11 @@ void TfrmCadClientes::montarTela()
     tsAnalise = new QWidget;
     tsAnalise->setObjectName(QStringLiteral("tsAnalise"));
     auto* la = new QVBoxLayout(tsAnalise);
-    la->addWidget(montarPagina(8, 3));
-    auto* aviso = new QLabel(QStringLiteral("Contas a receber, créditos e impressos do cliente: em breve nesta página."));
-    aviso->setEnabled(false);
-    la->addWidget(aviso);
-    auto* linhaAnalise = new QHBoxLayout;
-    sbFiaCliente1 = new QPushButton(QStringLiteral("Ficha de Cliente"));
-    sbFiaCliente1->setObjectName(QStringLiteral("sbFiaCliente1"));
-    btnCartao = new QPushButton(QStringLiteral("Cartão"));
-    btnCartao->setObjectName(QStringLiteral("btnCartao"));
-    linhaAnalise->addWidget(sbFiaCliente1);
-    linhaAnalise->addWidget(btnCartao);
-    linhaAnalise->addStretch();
-    la->addLayout(linhaAnalise);
-    la->addStretch();
+    montarConta(la);
     PageControl1->addTab(tsAnalise, QStringLiteral("Análise de Crédito"));
 
     tsListagem = montarListagem();
+    montarBotoesLista();
     PageControl1->addTab(tsListagem, QStringLiteral("Listagem"));
     Panel2Layout->addWidget(PageControl1);
     DBCheckBox1 = static_cast<QCheckBox*>(widget(QStringLiteral("programadepontos")));

@@ -559,7 +559,7 @@ constexpr auto kCabecalhoConsulta =
     u" JOIN cadcliente c ON c.codcli=p.codcli WHERE p.numped=?";
 constexpr auto kItensConsulta =
     u"SELECT i.codprod, c.descricao, i.punit, i.qt, i.vlliq FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod"
-    u" WHERE i.numped=? ORDER BY i.coditem LIMIT 1000";
+    u" WHERE i.numped=? ORDER BY i.coditem";
 
 void garanteFilial(Db& db, int codfilial, int codprod)
 {
