@@ -24,7 +24,7 @@ namespace {
 
 // The page in millimetres; rows of the item table.
 constexpr double kLargura = 210, kAltura = 297, kMargem = 12;
-constexpr double kTopoTabela = 92, kLinhaItem = 6, kRodape = 52;
+constexpr double kTopoTabela = 78, kLinhaItem = 6, kRodape = 52;
 int itensPorPagina() { return int((kAltura - kMargem - kRodape - kTopoTabela - kLinhaItem) / kLinhaItem); }
 
 struct Coluna {
@@ -34,10 +34,10 @@ struct Coluna {
 };
 // Código, Referência, Descrição, Und, Qtde, Vl. Unit., Desconto, Total.
 const Coluna kColunas[] = {
-    {"Código", 0, 16, Qt::AlignRight},       {"Referência", 17, 26, Qt::AlignLeft},
-    {"Descrição", 44, 62, Qt::AlignLeft},    {"Und", 107, 10, Qt::AlignCenter},
-    {"Qtde", 118, 14, Qt::AlignRight},       {"Vl. Unit.", 133, 18, Qt::AlignRight},
-    {"Desconto", 152, 15, Qt::AlignRight},   {"Total", 168, 18, Qt::AlignRight},
+    {"Código", 0, 14, Qt::AlignLeft},        {"Referência", 16, 27, Qt::AlignLeft},
+    {"Descrição", 44, 61, Qt::AlignLeft},    {"Und", 106, 10, Qt::AlignCenter},
+    {"Qtde", 117, 14, Qt::AlignRight},       {"Vl. Unit.", 132, 17, Qt::AlignRight},
+    {"Desconto", 150, 16, Qt::AlignRight},   {"Total", 167, 17, Qt::AlignRight},
 };
 
 QString cpfCnpj(const Row& c, bool orcamento)
@@ -190,8 +190,8 @@ void DocumentoLaser::desenha(QPainter& p, int pagina, double dpi) const
         p.drawText(r(L, yr + 6, W - 75, 5), Qt::AlignLeft, QStringLiteral("Cond. Pgto: ") + c.text(u"moeda"));
         if (!c.text(u"obs2").trimmed().isEmpty())
             p.drawText(r(L, yr + 11, W - 75, 14), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("Obs.: ") + c.text(u"obs2"));
-        p.drawLine(QPointF(L * k, (yr + 38) * k), QPointF((L + 80) * k, (yr + 38) * k));
-        p.drawText(r(L, yr + 39, 80, 5), Qt::AlignCenter, QStringLiteral("Assinatura do cliente"));
+        p.drawLine(QPointF(L * k, (yr + 32) * k), QPointF((L + 80) * k, (yr + 32) * k));
+        p.drawText(r(L, yr + 33, 80, 5), Qt::AlignCenter, QStringLiteral("Assinatura do cliente"));
     } else {
         fonte(9, true);
         p.drawText(r(L, yr, W, 6), Qt::AlignRight, QStringLiteral("Continua..."));

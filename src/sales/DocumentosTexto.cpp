@@ -10,6 +10,7 @@
 #include <QMap>
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 QString DadosDocumento::nomeCliente() const
 {
@@ -383,6 +384,24 @@ constexpr int kColunaTamanhos = 36;
 constexpr int kLarguraTamanho = 7;
 constexpr int kTamanhosPorLinha = 7;  // 36 + 7×7 = 85; "TOTAL" ends at 96
 
+// Sizes in the order of the shop floor: numbers by value, garment letters
+// from small to large, anything else after them alphabetically.
+bool antesNaGrade(const QString& a, const QString& b)
+{
+    static const QStringList letras = {QStringLiteral("RN"), QStringLiteral("PP"), QStringLiteral("P"), QStringLiteral("M"),
+                                       QStringLiteral("G"),  QStringLiteral("GG"), QStringLiteral("XG"), QStringLiteral("XGG"),
+                                       QStringLiteral("EG"), QStringLiteral("EGG")};
+    auto chave = [](const QString& t) {
+        bool num = false;
+        const double v = QString(t).replace(u',', u'.').toDouble(&num);
+        if (num)
+            return std::tuple<int, double, QString>(0, v, t);
+        const qsizetype i = letras.indexOf(t.trimmed().toUpper());
+        return i >= 0 ? std::tuple<int, double, QString>(1, double(i), t) : std::tuple<int, double, QString>(2, 0.0, t);
+    };
+    return chave(a) < chave(b);
+}
+
 }  // namespace
 
 void orcamento(TextReport& rep, const DadosDocumento& d) { orcamentoComum(rep, d, false); }
@@ -554,7 +573,9 @@ bool grade(TextReport& rep, qint64 numped, const Rows& celulas, const QString& l
         }
     };
     size_t i = 0;
+    int bloco = 0;
     while (i < celulas.size()) {
+        ++bloco;
         // One item: its rows are together (ordered by item).
         const qint64 coditem = celulas[i].integer(u"coditem");
         size_t fim = i;
@@ -569,13 +590,14 @@ bool grade(TextReport& rep, qint64 numped, const Rows& celulas, const QString& l
                 tamanhos.push_back(t);
             linhas[{r.text(u"cor"), r.text(u"serigrafia")}][t] += r.decimal(u"qt");
         }
+        std::stable_sort(tamanhos.begin(), tamanhos.end(), antesNaGrade);
         // More sizes than one line holds: the block repeats with the next sizes.
         for (size_t t0 = 0; t0 < tamanhos.size(); t0 += kTamanhosPorLinha) {
             const size_t t1 = std::min(tamanhos.size(), t0 + kTamanhosPorLinha);
             const bool ultimaParte = t1 == tamanhos.size();
             reserva(std::min<int>(int(linhas.size()) + 4, 20));
             rep.print(linha, 1,
-                      QStringLiteral("Item: ") + QString::number(coditem) + QStringLiteral(" - ")
+                      QStringLiteral("Item: ") + FormatFloat(QStringLiteral("000"), Decimal(bloco)) + QStringLiteral(" - ")
                           + FormatFloat(QStringLiteral("000000"), Decimal(celulas[i].integer(u"codprod"))) + QStringLiteral(" - ")
                           + celulas[i].text(u"descricao"),
                       Font::Bold);

@@ -6,6 +6,8 @@
 #include "DocumentosTexto.h"
 #include "TestApp.h"
 #include "TestDb.h"
+#include "test_documentos_golden.h"
+#include "frmPreview.h"
 #include "TextReport.h"
 
 #include <QDir>
@@ -30,6 +32,7 @@ struct Item {
 };
 
 struct Pedido {
+    qint64 numped;  // fixed, so that the pages read the same in any order of the tests
     QString tipo = QStringLiteral("O");
     std::vector<Item> itens;
     const char* desconto = "0";
@@ -56,24 +59,22 @@ protected:
     // dated 09/03/2026, seller 2, typed by ADMIN.
     static qint64 cria(const Pedido& p)
     {
-        static int seq = 0;
         Decimal bruto;
         for (const Item& i : p.itens)
             bruto += d(i.qt) * d(i.punit);
         const Decimal liquido = p.liquido ? d(p.liquido) : bruto - d(p.desconto);
         const Decimal origin = p.origin ? d(p.origin) : liquido;
-        qint64 numped = 0;
+        const qint64 numped = p.numped;
+        int seq = 0;
         db().transact([&] {
-            db().exec(u"INSERT INTO pedido (codcli, cliente, codfunc, codusur, usuariodig, codfilial, tipopedido, dtpedido, dtprevisao,"
+            db().exec(u"INSERT INTO pedido (numped, codcli, cliente, codfunc, codusur, usuariodig, codfilial, tipopedido, dtpedido, dtprevisao,"
                       u" CodForma, codmoeda, ModFrete, vltotal, vldesconto, vlliquido, vlorigin, obs2)"
-                      u" VALUES (9001, 'MARIA DO BALCAO', 2, 1, 'ADMIN', 1, ?, '2026-03-09', '2026-03-16', 2, 1, '9', ?, ?, ?, ?, ?)",
-                      {p.tipo, bruto.toString(), QString::fromLatin1(p.desconto), liquido.toString(), origin.toString(), p.obs});
-            numped = db().scalar(u"SELECT LAST_INSERT_ID()").toLongLong();
+                      u" VALUES (?, 9001, 'MARIA DO BALCAO', 2, 1, 'ADMIN', 1, ?, '2026-03-09', '2026-03-16', 2, 1, '9', ?, ?, ?, ?, ?)",
+                      {numped, p.tipo, bruto.toString(), QString::fromLatin1(p.desconto), liquido.toString(), origin.toString(), p.obs});
             for (const Item& i : p.itens) {
-                ++seq;
-                db().exec(u"INSERT INTO cadprod (descricao, Referencia, und, peso, Veiculo) VALUES (?, ?, ?, ?, 'N')",
-                          {i.descricao, QStringLiteral("REF-%1").arg(seq), i.und, QString::fromLatin1(i.peso)});
-                const qint64 codprod = db().scalar(u"SELECT LAST_INSERT_ID()").toLongLong();
+                const qint64 codprod = numped * 100 + ++seq;
+                db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, und, peso, Veiculo) VALUES (?, ?, ?, ?, ?, 'N')",
+                          {codprod, i.descricao, QStringLiteral("REF-%1").arg(codprod), i.und, QString::fromLatin1(i.peso)});
                 db().exec(u"INSERT INTO pedidoitens (numped, codcli, codprod, qt, punit, vlliq, dimensao, largura, altura)"
                           u" VALUES (?, 9001, ?, ?, ?, ?, ?, ?, ?)",
                           {numped, codprod, QString::fromLatin1(i.qt), QString::fromLatin1(i.punit),
@@ -103,28 +104,342 @@ protected:
         const QStringList l = rep.toText(page).split(u'\n');
         return n <= l.size() ? l[n - 1] : QString();
     }
-    static void dump(const TextReport& rep)
+    // Compares a page with its golden text line by line, so that a
+    // difference names its line.
+    static void confere(const TextReport& rep, int page, const char* golden)
     {
-        for (int p = 1; p <= rep.pageCount(); ++p) {
-            const QStringList l = rep.toText(p).split(u'\n');
-            for (int i = 0; i < l.size(); ++i)
-                printf("%d:%02d|%s\n", p, i + 1, qPrintable(l[i]));
-        }
+        const QStringList got = rep.toText(page).split(u'\n');
+        QStringList want = QString::fromUtf8(golden).split(u'\n');
+        if (!want.isEmpty() && want.first().isEmpty())
+            want.removeFirst();
+        for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i)
+            EXPECT_EQ(i < got.size() ? got[i] : QStringLiteral("<none>"), i < want.size() ? want[i] : QStringLiteral("<none>"))
+                << "page " << page << " line " << i + 1;
+    }
+    // The text printed at (line, column) of a page, as it comes out.
+    static QString em(const TextReport& rep, int page, int line, int column)
+    {
+        for (const PrintedText& t : rep.texts(page))
+            if (t.line == line && t.column == column)
+                return rep.finalText(t);
+        return QStringLiteral("<none>");
+    }
+    static std::vector<Item> aneis(int n)
+    {
+        std::vector<Item> v;
+        for (int i = 1; i <= n; ++i)
+            v.push_back({QStringLiteral("ANEL SOLITARIO %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("UN"), "2", "10", "0.005"});
+        return v;
     }
 };
 
-TEST_F(Documentos, Dump)
+static void imprime(const char* nome, const TextReport& rep)
 {
-    Pedido p;
-    for (int i = 1; i <= 14; ++i)
-        p.itens.push_back({QStringLiteral("ANEL SOLITARIO %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("UN"), "2", "10", "0.005"});
+    for (int pg = 1; pg <= rep.pageCount(); ++pg)
+        printf("@@%s %d\n%s\n@@end\n", nome, pg, qPrintable(rep.toText(pg)));
+}
+
+static Pedido pedidoCupom()
+{
+    Pedido p{103};
+    p.tipo = QStringLiteral("I");
+    p.itens = {{QStringLiteral("ANEL SOLITARIO"), QStringLiteral("UN"), "2", "10"},
+               {QStringLiteral("BRINCO ARGOLA"), QStringLiteral("PR"), "1", "35.5"}};
+    p.desconto = "5.5";
+    return p;
+}
+
+static Pedido pedidoOS()
+{
+    Pedido p{104};
+    p.itens = {{QStringLiteral("CARTAO DE VISITA"), QStringLiteral("MIL"), "2", "45"},
+               {QStringLiteral("LONA IMPRESSA"), QStringLiteral("M2"), "0.6", "80", "0", QStringLiteral("120X50"), "1.2", "0.5"}};
+    p.obs = QStringLiteral("Arte aprovada por e-mail");
+    return p;
+}
+
+TEST_F(Documentos, QuotationOfFourteenItemsBreaksAfterLine28AndPrintsTheFooterOnTheLastPage)
+{
+    Pedido p{101};
+    p.itens = aneis(14);
     p.desconto = "28";
+    TextReport rep;
+    documentos::orcamento(rep, dados(cria(p)));
+    ASSERT_EQ(rep.pageCount(), 2);
+    confere(rep, 1, kOrcamento1);
+    confere(rep, 2, kOrcamento2);
+    EXPECT_TRUE(rep.refusals().isEmpty());
+    EXPECT_EQ(rep.caption, "Orçamento");
+    EXPECT_EQ(rep.lines, 33);
+    EXPECT_EQ(rep.columns, 96);
+}
+
+TEST_F(Documentos, QuotationLinesCarryTheirShareOfTheGlobalDiscount)
+{
+    // 10 off 100: every line loses 10 %.
+    Pedido p{102};
+    p.itens = {{QStringLiteral("A PULSEIRA"), QStringLiteral("UN"), "2", "10"}, {QStringLiteral("B CORRENTE"), QStringLiteral("UN"), "1", "80"}};
+    p.desconto = "10";
+    TextReport rep;
+    documentos::orcamento(rep, dados(cria(p)));
+    EXPECT_EQ(em(rep, 1, 16, 80), "18,00");
+    EXPECT_EQ(em(rep, 1, 16, 89), "20,00");
+    EXPECT_EQ(em(rep, 1, 17, 80), "72,00");
+    EXPECT_EQ(em(rep, 1, 17, 89), "80,00");
+    EXPECT_EQ(em(rep, 1, 30, 88), "10,00");  // % Desconto
+    EXPECT_EQ(em(rep, 1, 31, 88), "10,00");  // Total Desconto
+    EXPECT_EQ(em(rep, 1, 32, 88), "90,00");
+    EXPECT_TRUE(rep.refusals().isEmpty());
+}
+
+TEST_F(Documentos, QuotationShowsASurchargeInsteadOfADiscount)
+{
+    Pedido p{106};
+    p.itens = {{QStringLiteral("COLAR"), QStringLiteral("UN"), "1", "100"}};
+    p.liquido = "110";
+    p.origin = "100";
+    TextReport rep;
+    documentos::orcamento(rep, dados(cria(p)));
+    EXPECT_EQ(em(rep, 1, 31, 70), "$ Acrescimo....:");
+    EXPECT_EQ(em(rep, 1, 31, 88), "10,00");
+    EXPECT_EQ(em(rep, 1, 32, 88), "110,00");
+}
+
+TEST_F(Documentos, ReceiptWithDownPaymentAndTwoInstalments)
+{
+    const qint64 n = cria(pedidoCupom());
+    // Another plan (tipo 2) is not part of the receipt; instalments go by due date.
+    db().exec(u"INSERT INTO cadformapag (numped, tipo, entrada, forma, valor, dtvencimento) VALUES"
+              u" (?, 1, 'N', 'BOLETO 2/2', 20, '2026-05-09'), (?, 1, NULL, 'BOLETO 1/2', 20, '2026-04-09'),"
+              u" (?, 1, 'S', 'DINHEIRO', 14, '2026-03-09'), (?, 2, 'S', 'OUTRO PLANO', 99, '2026-03-09')",
+              {n, n, n, n});
+    TextReport rep;
+    documentos::cupom(rep, dados(n));
+    ASSERT_EQ(rep.pageCount(), 1);
+    confere(rep, 1, kCupom);
+    EXPECT_TRUE(rep.refusals().isEmpty());
+    EXPECT_EQ(rep.columns, 48);
+    // The roll ends at the receipt's last line.
+    EXPECT_EQ(rep.lines, 44);  // four lines below the last text
+    EXPECT_NEAR(rep.paper.size(QPageSize::Millimeter).width(), 80, 0.5);
+    EXPECT_LT(rep.paper.size(QPageSize::Millimeter).height(), 220);
+}
+
+TEST_F(Documentos, ReceiptSurchargeLine)
+{
+    Pedido p{107};
+    p.tipo = QStringLiteral("I");
+    p.itens = {{QStringLiteral("TORNOZELEIRA"), QStringLiteral("UN"), "1", "40"}};
+    p.liquido = "45";
+    TextReport rep;
+    documentos::cupom(rep, dados(cria(p)));
+    EXPECT_EQ(linha(rep, 1, 23), "(+) Acrescimo Global....:                   5,00");
+    EXPECT_EQ(linha(rep, 1, 24), "VALOR A PAGAR R$........:                  45,00");
+    // Without a payment plan the thanks follow the totals.
+    EXPECT_EQ(linha(rep, 1, 26), QString(48, u'-'));
+    EXPECT_EQ(linha(rep, 1, 27), "           Obrigado pela preferencia");
+}
+
+TEST_F(Documentos, JobOrderPrintsTheDimensionsOfAnM2Item)
+{
+    TextReport rep;
+    documentos::orcamentoOS(rep, dados(cria(pedidoOS())));
+    ASSERT_EQ(rep.pageCount(), 1);
+    confere(rep, 1, kOS);
+    EXPECT_EQ(em(rep, 1, 19, 66), "AREA: 0,60");
+    EXPECT_EQ(em(rep, 1, 19, 77), "LARGURA: 1,20");
+    EXPECT_EQ(em(rep, 1, 19, 87), "ALTURA: 0,50");
+    EXPECT_TRUE(rep.refusals().isEmpty());
+    EXPECT_EQ(rep.linesPerInch, 8);
+}
+
+TEST_F(Documentos, JobOrderKeepsAnM2ItemOnOnePage)
+{
+    // 22 single-line items fill lines 16..37; the M2 item needs three lines.
+    Pedido p{108};
+    for (int i = 1; i <= 22; ++i)
+        p.itens.push_back({QStringLiteral("A FOLHETO %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("MIL"), "1", "10"});
+    p.itens.push_back({QStringLiteral("Z LONA"), QStringLiteral("M2"), "1", "10", "0", QStringLiteral("100X100"), "1", "1"});
+    TextReport rep;
+    documentos::orcamentoOS(rep, dados(cria(p)));
+    ASSERT_EQ(rep.pageCount(), 2);
+    EXPECT_EQ(linha(rep, 1, 39), "Continua....");
+    EXPECT_EQ(em(rep, 2, 17, 28), "Z LONA 100X100");
+    EXPECT_EQ(em(rep, 2, 18, 66), "AREA: 1,00");
+    EXPECT_TRUE(rep.refusals().isEmpty());
+}
+
+TEST_F(Documentos, PackingListAndDeliveryOrder)
+{
+    Pedido p{109};
+    p.itens = aneis(14);
+    p.desconto = "28";
+    const DadosDocumento dd = dados(cria(p));
+    TextReport rom;
+    documentos::romaneio(rom, dd);
+    ASSERT_EQ(rom.pageCount(), 1);
+    confere(rom, 1, kRomaneio);
+    EXPECT_TRUE(rom.refusals().isEmpty());
+    TextReport ent;
+    documentos::pedidoEntrega(ent, dd);
+    ASSERT_EQ(ent.pageCount(), 1);
+    EXPECT_EQ(em(ent, 1, 16, 14), "ANEL SOLITARIO 01" + QString(58, u'.'));
+    EXPECT_EQ(em(ent, 1, 57, 128), "280,00");
+    EXPECT_EQ(em(ent, 1, 58, 128), "28,00");
+    EXPECT_EQ(em(ent, 1, 59, 128), "252,00");
+    EXPECT_EQ(em(ent, 1, 12, 1), "Referenc: AO LADO DO BANCO");
+    EXPECT_TRUE(ent.refusals().isEmpty());
+}
+
+TEST_F(Documentos, LongPackingListContinuesOnTheNextPage)
+{
+    Pedido p{110};
+    p.itens = aneis(46);  // lines 17..61, then one more
+    TextReport rom;
+    documentos::romaneio(rom, dados(cria(p)));
+    ASSERT_EQ(rom.pageCount(), 2);
+    EXPECT_EQ(em(rom, 1, 61, 25), "ANEL SOLITARIO 45");
+    EXPECT_EQ(linha(rom, 1, 63), "Continua....");
+    EXPECT_EQ(em(rom, 2, 17, 25), "ANEL SOLITARIO 46");
+    EXPECT_EQ(em(rom, 2, 64, 88), "920,00");
+    EXPECT_TRUE(rom.refusals().isEmpty());
+}
+
+TEST_F(Documentos, ProductionGradeWithLineAndBlockTotals)
+{
+    const qint64 n = cria({111, QStringLiteral("R"), {{QStringLiteral("CAMISETA"), QStringLiteral("UN"), "1", "30"}, {QStringLiteral("BONE"), QStringLiteral("UN"), "1", "20"}}});
+    const qint64 item1 = db().scalar(u"SELECT MIN(coditem) FROM pedidoitens WHERE numped=?", {n}).toLongLong();
+    // Two rows of the same cell add up; a null print is a blank one.
+    db().exec(u"INSERT INTO itensfabricacao (coditem, codprod, numped, Qtde, cor, tamanho, serigrafia) VALUES"
+              u" (?, 11101, ?, 3, 'AZUL', 'P', 'LOGO'), (?, 11101, ?, 5, 'AZUL', 'M', 'LOGO'), (?, 11101, ?, 2, 'AZUL', 'M', 'LOGO'),"
+              u" (?, 11101, ?, 4, 'BRANCA', 'G', ''), (?, 11102, ?, 6, 'PRETO', 'U', NULL)",
+              {item1, n, item1, n, item1, n, item1, n, item1 + 1, n});
+    TextReport rep;
+    ASSERT_TRUE(documentos::grade(rep, n, DocumentosStore(db()).grade(n), QStringLiteral("ADMIN"), kAgora));
+    confere(rep, 1, R"(
+                                 Relacao da Grade Pedido: 111
+Impresso por: ADMIN   em: 09/03/2026 10:30:00                                     Pagina: 1 de 1
+------------------------------------------------------------------------------------------------
+
+Item: 001 - 011101 - CAMISETA
+COR           SERIGRAFIA                 P      M      G                                   TOTAL
+AZUL          LOGO                       3      7      0                                      10
+BRANCA                                   0      0      4                                       4
+Total                                    3      7      4                                      14
+
+Item: 002 - 011102 - BONE
+COR           SERIGRAFIA                 U                                                 TOTAL
+PRETO                                    6                                                     6
+Total                                    6                                                     6)");
+    EXPECT_TRUE(rep.refusals().isEmpty());
+}
+
+TEST_F(Documentos, ProductionGradeOfAnOrderWithoutMatrixSaysSo)
+{
+    TestApp app(db());
+    DocumentosDoPedido docs;
+    docs.imprimirGrade(app.ctx(), 112, nullptr);
+    ASSERT_EQ(app.prompter().records().size(), 1u);
+    EXPECT_EQ(app.prompter().last().text, "Não há pedidos para esta \"OS\". Tente gerar esta \"OS\" novamente.");
+    EXPECT_EQ(app.prompter().last().caption, "Atenção");
+    EXPECT_TRUE(app.screens().shown.isEmpty());
+}
+
+TEST_F(Documentos, ParametersChooseTheDocumentsAndTheirOrder)
+{
+    using D = DocumentosDoPedido::Documento;
+    struct Caso {
+        std::vector<const char*> sim;  // the Imp* flags set to 'S'; the others 'N'
+        const char* tipo;
+        std::vector<D> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {{}, "I", {}},
+        {{"ImpLaser"}, "I", {D::LaserPedido}},
+        {{"ImpLaser"}, "O", {D::LaserOrcamento}},
+        {{"ImpLaser"}, "E", {}},
+        {{"ImpComFotos"}, "I", {}},
+        {{"ImpOSGrafica", "ImpComEntrega", "ImpRomaneio", "ImpMatricial", "ImpCupom", "ImpLaser", "ImpComFotos"}, "O",
+         {D::LaserOrcamento, D::Cupom, D::Orcamento, D::Romaneio, D::Entrega, D::OS}},
+        {{"ImpRomaneio", "ImpCupom"}, "I", {D::Cupom, D::Romaneio}},
+    };
+    const QStringList flags = {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"};
+    for (const Caso& c : casos) {
+        Row par = db().first(u"SELECT * FROM cadparametos WHERE codempresa = 1");
+        for (const QString& f : flags)
+            par.set(f, QStringLiteral("N"));
+        for (const char* f : c.sim)
+            par.set(QString::fromLatin1(f), QStringLiteral("S"));
+        EXPECT_EQ(DocumentosDoPedido::escolhidos(par, QString::fromLatin1(c.tipo)), c.esperado) << c.sim.size() << " " << c.tipo;
+    }
+}
+
+TEST_F(Documentos, SavedOrderShowsEachChosenDocumentInItsPreview)
+{
+    Pedido p{113};
+    p.itens = aneis(3);
     const qint64 n = cria(p);
-    const DadosDocumento dd = dados(n);
-    for (auto f : {documentos::orcamento, documentos::romaneio, documentos::pedidoEntrega, documentos::orcamentoOS, documentos::cupom}) {
-        TextReport rep;
-        f(rep, dd);
-        dump(rep);
-        EXPECT_TRUE(rep.refusals().isEmpty());
+    TestApp app(db());
+    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("S"));
+    QStringList vistos;
+    for (int i = 0; i < 6; ++i)
+        app.screens().expect([&](QDialog& dlg) {
+            vistos << dlg.objectName() + QStringLiteral(":") + dlg.windowTitle();
+            return int(QDialog::Rejected);
+        });
+    DocumentosDoPedido().imprimir(app.ctx(), n, nullptr);
+    EXPECT_EQ(vistos, QStringList({"TfrmPreviewLaser:Orçamento 113", "TfrmPreview:Impressão de Pedido", "TfrmPreview:Orçamento",
+                                   "TfrmPreview:Romaneio", "TfrmPreview:Pedido Entrega", "TfrmPreview:Orçamento OS"}));
+    EXPECT_TRUE(app.screens().allStepsUsed());
+    EXPECT_TRUE(app.prompter().records().empty());  // no position refused
+
+    // All 'N': nothing at all.
+    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
+    DocumentosDoPedido().imprimir(app.ctx(), n, nullptr);
+    EXPECT_EQ(app.screens().shown.size(), 6);
+}
+
+TEST_F(Documentos, WithPhotosTheTypedCustomerNameReachesTheDocumentsAfterIt)
+{
+    Pedido p{114};
+    p.itens = aneis(1);
+    DadosDocumento dd = dados(cria(p));
+    EXPECT_EQ(dd.nomeCliente(), "JOIAS BRILHO LTDA");
+    dd.nomeDoPedido = true;
+    EXPECT_EQ(dd.nomeCliente(), "MARIA DO BALCAO");
+    dd.cab.set(u"clientepedido", QStringLiteral(" ZE "));  // too short to be a name
+    EXPECT_EQ(dd.nomeCliente(), "JOIAS BRILHO LTDA");
+}
+
+TEST_F(Documentos, LaserOrderPdfHoldsTheItemsAndTotals)
+{
+    for (const bool orcamento : {false, true}) {
+        Pedido p{orcamento ? 116 : 115};
+        p.tipo = orcamento ? QStringLiteral("O") : QStringLiteral("I");
+        p.itens = aneis(40);  // two pages
+        p.desconto = "80";
+        const DadosDocumento dd = dados(cria(p));
+        DocumentoLaser laser(dd, orcamento);
+        EXPECT_EQ(laser.paginas(), 2);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("laser.pdf"));
+        QString erro;
+        ASSERT_TRUE(laser.salvaPdf(pdf, &erro)) << erro.toStdString();
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(pt.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(pt.readAllStandardOutput());
+        const QStringList paginas = texto.split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_GE(paginas.size(), 2);
+        EXPECT_TRUE(texto.contains(orcamento ? QStringLiteral("ORÇAMENTO") : QStringLiteral("PEDIDO")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("JOIAS BRILHO LTDA")));
+        EXPECT_TRUE(paginas[0].contains(QStringLiteral("ANEL SOLITARIO 01")));
+        EXPECT_TRUE(paginas[1].contains(QStringLiteral("ANEL SOLITARIO 40")));
+        EXPECT_TRUE(paginas[1].contains(QStringLiteral("800,00")));     // gross
+        EXPECT_TRUE(paginas[1].contains(QStringLiteral("R$ 720,00")));  // net
+        EXPECT_TRUE(paginas[1].contains(QStringLiteral("Página 2 de 2")));
+        EXPECT_FALSE(paginas[0].contains(QStringLiteral("R$ 720,00")));
     }
 }
