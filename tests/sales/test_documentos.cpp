@@ -8,7 +8,14 @@
 #include "TestDb.h"
 #include "test_documentos_golden.h"
 #include "frmPreview.h"
+#include "frmVendaDeProdutos.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include "TextReport.h"
+#include "Formato.h"
 
 #include <QDir>
 #include <QFile>
@@ -442,4 +449,53 @@ TEST_F(Documentos, LaserOrderPdfHoldsTheItemsAndTotals)
         EXPECT_TRUE(paginas[1].contains(QStringLiteral("Página 2 de 2")));
         EXPECT_FALSE(paginas[0].contains(QStringLiteral("R$ 720,00")));
     }
+}
+
+TEST_F(Documentos, SavingAnOrderWithTheQuotationFlagShowsItsPreviewToSaveAndMail)
+{
+    db().exec(u"UPDATE cadparametos SET temcomissao='N', ImpLaser='N', ImpCupom='N', ImpMatricial='S', ImpRomaneio='N',"
+              u" ImpComFotos='N', ImpComEntrega='N', ImpOSGrafica='N'");
+    TestApp app(db());
+    TfrmVendaDeProdutos w(app.ctx());
+    w.setDocumentos(std::make_shared<DocumentosDoPedido>());
+    w.btnNovoClick();
+    const qint64 n = w.numeroPedido();
+    w.edtCodCliente->setText(QStringLiteral("2"));
+    w.CarregaCliente();
+    w.RadioGroup1->button(0)->setChecked(true);
+    w.edtCodProd->setText(QStringLiteral("2"));
+    w.edtCodProdExit();
+    w.edtQt->setText(QStringLiteral("2"));
+    w.edtQtExit();
+    w.edtVlUnitExit();
+    ASSERT_TRUE(w.btnInserir->isEnabled());
+    w.btnInserirClick();
+
+    const QString pdf = app.root() + QStringLiteral("/orcamento-salvo.pdf");
+    QString anexo;
+    app.screens().expect([&](QDialog& dlg) {
+        auto& prev = dynamic_cast<TfrmPreview&>(dlg);
+        EXPECT_EQ(prev.windowTitle(), "Orçamento");
+        app.prompter().chooseFile(pdf);
+        prev.btnSalvarPdfClick();
+        prev.btnEmailClick();
+        anexo = app.ctx().sessao.arquivoanexo;
+        return int(QDialog::Rejected);
+    });
+    app.prompter().answer(true);  // "Deseja encerrar esse pedido?"
+    w.btnSalvarClick();
+    ASSERT_FALSE(w.pedidoAberto()) << app.prompter().texts().join(" | ").toStdString();
+    EXPECT_TRUE(app.screens().allStepsUsed());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(anexo.endsWith(QStringLiteral("Orçamento.pdf"))) << anexo.toStdString();
+    EXPECT_TRUE(QFile::exists(anexo));
+    EXPECT_EQ(app.ctx().sessao.tituloanexo, "Orçamento");
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pt.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pt.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORCAMENTO")));
+    EXPECT_TRUE(texto.contains(FormatFloat(QStringLiteral("0000000000"), Decimal(n))));
+    // Without a mail screen in this program the user is told where the PDF is.
+    EXPECT_TRUE(app.prompter().saidContaining(QStringLiteral("Orçamento.pdf")) || app.ctx().screens.has(QStringLiteral("TfrmEnvioEmail")));
 }
