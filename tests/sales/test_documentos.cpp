@@ -10,7 +10,9 @@
 #include "frmPreview.h"
 #include "frmVendaDeProdutos.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -498,4 +500,51 @@ TEST_F(Documentos, SavingAnOrderWithTheQuotationFlagShowsItsPreviewToSaveAndMail
     EXPECT_TRUE(texto.contains(FormatFloat(QStringLiteral("0000000000"), Decimal(n))));
     // Without a mail screen in this program the user is told where the PDF is.
     EXPECT_TRUE(app.prompter().saidContaining(QStringLiteral("Orçamento.pdf")) || app.ctx().screens.has(QStringLiteral("TfrmEnvioEmail")));
+}
+
+TEST_F(Documentos, AThousandItemOrderPrintsEveryDocumentWithAHandfulOfStatements)
+{
+    Pedido p{117};
+    p.tipo = QStringLiteral("I");
+    db().transact([&] {
+        db().exec(u"INSERT INTO pedido (numped, codcli, codusur, tipopedido, dtpedido, vltotal, vlliquido) VALUES (117, 9001, 1, 'I', '2026-03-09', 10000, 10000)");
+        db().exec(u"INSERT INTO pedidoitens (numped, codcli, codprod, qt, punit, vlliq)"
+                  u" WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+                  u" SELECT 117, 9001, 2 + i % 5, 1, 10, 10 FROM n");
+    });
+    TestApp app(db());
+    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("S"));
+    for (int i = 0; i < 6; ++i)
+        app.screens().expect([](QDialog&) { return int(QDialog::Rejected); });
+    const quint64 antes = db().statementCount();
+    DocumentosDoPedido().imprimir(app.ctx(), 117, nullptr);
+    EXPECT_LE(db().statementCount() - antes, 4u);  // header, items, payment plan
+    EXPECT_TRUE(app.screens().allStepsUsed());
+}
+
+TEST_F(Documentos, LaserPreviewLooksLikeAPrintedOrder)
+{
+    Pedido p{118};
+    p.tipo = QStringLiteral("I");
+    p.itens = aneis(12);
+    p.desconto = "24";
+    const DadosDocumento dd = dados(cria(p));
+    DocumentoLaser laser(dd, false);
+    TestApp app(db());
+    TfrmPreviewLaser dlg(laser, app.ctx());
+    dlg.resize(1000, 760);
+    dlg.show();
+    QApplication::processEvents();
+    const QImage shot = dlg.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(dlg.findChild<QLabel*>() != nullptr, true);
+    const QImage page = laser.renderiza(1, 50);
+    // The sheet is white around the drawing and holds dark ink where the table is.
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    int escuros = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            escuros += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(escuros, 200);
 }
