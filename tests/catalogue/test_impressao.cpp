@@ -64,6 +64,8 @@ TEST_F(Impressao, ProductListBySectionBreaksAfterRow60)
     TfrmRelProdutos::monta(rep, rows, QString());
     ASSERT_EQ(rep.pageCount(), 2);
     EXPECT_TRUE(rep.refusals().isEmpty());
+    if (const QString dir = qEnvironmentVariable("TRESSOLAS_PDF_DIR"); !dir.isEmpty())
+        rep.savePdf(dir + QStringLiteral("/relacao-produtos.pdf"));  // to look at
     EXPECT_EQ(linha(rep, 1, 1), "                                      RELACAO DE PRODUTOS");
     EXPECT_EQ(linha(rep, 1, 2), "                                      Departamento: TODOS                         Pagina: 1 de 2");
     EXPECT_EQ(linha(rep, 1, 4), std::string(96, '-'));

@@ -41,8 +41,9 @@ struct Item {
 };
 
 struct Pedido {
+    Pedido(qint64 n, QString t = QStringLiteral("O"), std::vector<Item> i = {}) : numped(n), tipo(std::move(t)), itens(std::move(i)) {}
     qint64 numped;  // fixed, so that the pages read the same in any order of the tests
-    QString tipo = QStringLiteral("O");
+    QString tipo;
     std::vector<Item> itens;
     const char* desconto = "0";
     const char* liquido = nullptr;  // null: gross − discount
@@ -142,12 +143,6 @@ protected:
     }
 };
 
-static void imprime(const char* nome, const TextReport& rep)
-{
-    for (int pg = 1; pg <= rep.pageCount(); ++pg)
-        printf("@@%s %d\n%s\n@@end\n", nome, pg, qPrintable(rep.toText(pg)));
-}
-
 static Pedido pedidoCupom()
 {
     Pedido p{103};
@@ -224,6 +219,8 @@ TEST_F(Documentos, ReceiptWithDownPaymentAndTwoInstalments)
               {n, n, n, n});
     TextReport rep;
     documentos::cupom(rep, dados(n));
+    if (const QString dir = qEnvironmentVariable("TRESSOLAS_PDF_DIR"); !dir.isEmpty())
+        rep.savePdf(dir + QStringLiteral("/cupom.pdf"));  // to look at
     ASSERT_EQ(rep.pageCount(), 1);
     confere(rep, 1, kCupom);
     EXPECT_TRUE(rep.refusals().isEmpty());
@@ -325,6 +322,8 @@ TEST_F(Documentos, ProductionGradeWithLineAndBlockTotals)
               {item1, n, item1, n, item1, n, item1, n, item1 + 1, n});
     TextReport rep;
     ASSERT_TRUE(documentos::grade(rep, n, DocumentosStore(db()).grade(n), QStringLiteral("ADMIN"), kAgora));
+    if (const QString dir = qEnvironmentVariable("TRESSOLAS_PDF_DIR"); !dir.isEmpty())
+        rep.savePdf(dir + QStringLiteral("/grade.pdf"));  // to look at
     confere(rep, 1, R"(
                                  Relacao da Grade Pedido: 111
 Impresso por: ADMIN   em: 09/03/2026 10:30:00                                     Pagina: 1 de 1
