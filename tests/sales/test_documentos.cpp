@@ -60,6 +60,8 @@ protected:
     static void SetUpTestSuite()
     {
         DbSuite::SetUpTestSuite();
+        // Orders made by the screen number far above the fixed ones of these tests.
+        db().exec(u"ALTER TABLE pedido AUTO_INCREMENT = 50000");
         db().exec(u"INSERT INTO cadcliente (codcli, cliente, fantasia, endereco, numero, bairro, cidade, uf, cep, tel1, cnpj, cpf, ie,"
                   u" PontoReferencia) VALUES (9001, 'JOIAS BRILHO LTDA', 'BRILHO', 'RUA DAS FLORES', '45', 'CENTRO', 'LIMEIRA',"
                   u" 'SP', '13480-000', '(19) 3441-2233', '11.222.333/0001-81', NULL, '417.000.111.222', 'AO LADO DO BANCO')");
