@@ -49,6 +49,12 @@ protected:
                   u" (90101, 'ZZT BRINCO ARGOLA', 'BR-1', NULL, 'N', 902, 12.5, 'N'),"
                   u" (90102, 'ZZT BRINCO GOTA', 'BR-2', NULL, 'N', 902, 3, 'S'),"
                   u" (90103, 'ZZT BRINCO MOTO', 'BR-3', '9BWZZZ377VT004251', 'S', 902, -1, 'N')");
+        // The products the duplication tests copy (before any code comes from the server).
+        db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, ean13, qtestoque, foto, codsecao, und, peso, punit,"
+                  u" NomenclaturaMercosul, cst, percomis, TWchassi, dtcadastro, Excluido)"
+                  u" VALUES (90200, 'ZZD ANEL D''OURO', 'DUP-1', '7891234567895', 15, 'anel.jpg', 901, 'UN', 0.0042, 129.9,"
+                  u" '71171900', '000', 5, NULL, '2020-01-01', 'N')");
+        db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, codsecao, Excluido) VALUES (90300, 'ZZC COLAR', 'DUP-3', 901, 'N')");
     }
 };
 
@@ -131,10 +137,6 @@ TEST_F(Impressao, ProductListPrintsWhatTheRegistersFiltersShow)
 
 TEST_F(Impressao, DuplicatedProductIsACopyWithoutWhatBelongsToTheOriginal)
 {
-    db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, ean13, qtestoque, foto, codsecao, und, peso, punit,"
-              u" NomenclaturaMercosul, cst, percomis, TWchassi, dtcadastro, Excluido)"
-              u" VALUES (90200, 'ZZD ANEL D''OURO', 'DUP-1', '7891234567895', 15, 'anel.jpg', 901, 'UN', 0.0042, 129.9,"
-              u" '71171900', '000', 5, NULL, '2020-01-01', 'N')");
     TestApp app(db());
     registerCatalogueScreens(app.screens());
     TfrmCadastroProdutos f(app.ctx());
@@ -179,7 +181,6 @@ TEST_F(Impressao, DuplicatedProductIsACopyWithoutWhatBelongsToTheOriginal)
 
 TEST_F(Impressao, TwoDuplicationsAtOnceEachGetTheirOwnCopy)
 {
-    db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, codsecao, Excluido) VALUES (90300, 'ZZC COLAR', 'DUP-3', 901, 'N')");
     std::latch largada(2);
     int codigos[2] = {0, 0};
     std::string erros[2];
