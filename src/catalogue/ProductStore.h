@@ -116,8 +116,10 @@ public:
 
     static constexpr int kLimitePesquisa = 501;  // 500 shown; one more tells that the list was cut
 
-private:
+    // The where clause of the list (cadprod as "p"), its values added to params.
     QString condicoes(const FiltroLista& f, Params& params) const;
+
+private:
     QString insertSql(const Produto& p, Params& params) const;
     Db& db_;
 };

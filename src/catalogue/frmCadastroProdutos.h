@@ -162,6 +162,8 @@ public:
     Estado estado() const { return estado_; }
     const Produto& produto() const { return produto_; }
     qint64 quantidadeNaLista() const { return quantidade_; }
+    // The list's filters as the user set them (the printout prints them).
+    FiltroLista filtroDaTela() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -226,7 +228,6 @@ private:
     bool conferir(const Produto& p);
     bool gravar(Produto& p);
     void recarregarGravado(int codprod);
-    FiltroLista filtroDaTela() const;
     void preencherSecoes();
     std::optional<int> codigoAtual() const;
     int paginaDaListaAtual() const;

@@ -176,7 +176,14 @@ QString TextReport::finalText(const PrintedText& t) const
     for (QChar& c : s)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = u' ';
-    return accents == Accents::Transliterate ? TirarAcentos(s) : s;
+    if (accents == Accents::Keep)
+        return s;
+    // Only the letters lose their accents: the rules of a table stay on paper.
+    QString r = TirarAcentos(s);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s.at(i) == u'|')
+            r[i] = u'|';
+    return r;
 }
 
 int TextReport::startTick(const PrintedText& t, int length) const

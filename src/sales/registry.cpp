@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "DocumentosDoPedido.h"
 #include "frmPedidoConsulta.h"
 #include "frmVendaDeProdutos.h"
 
@@ -9,7 +10,9 @@
 void registerSalesScreens(Screens& screens)
 {
     screens.add(QStringLiteral("TfrmVendaDeProdutos"), [](AppContext& ctx, QWidget* parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<TfrmVendaDeProdutos>(ctx, parent);
+        auto tela = std::make_unique<TfrmVendaDeProdutos>(ctx, parent);
+        tela->setDocumentos(std::make_shared<DocumentosDoPedido>());
+        return tela;
     });
     // The order number travels in the caller's "numped" property: the
     // customer account page sets it before opening the screen by name.
