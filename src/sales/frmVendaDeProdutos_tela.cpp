@@ -367,8 +367,10 @@ QWidget* TfrmVendaDeProdutos::montaItem()
         r->setStyleSheet(QStringLiteral("color: #555;"));
         QLabel* v = valor(g, name);
         v->setMinimumWidth(60);
-        prod->addWidget(r, n % 5, (n / 5) * 2);
-        prod->addWidget(v, n % 5, (n / 5) * 2 + 1);
+        // Two columns of six, so that the optional delivery date and photo
+        // still fit a 1366-pixel screen.
+        prod->addWidget(r, n % 6, (n / 6) * 2);
+        prod->addWidget(v, n % 6, (n / 6) * 2 + 1);
         ++n;
         return v;
     };
