@@ -98,6 +98,7 @@ QString TfrmVendaDeProdutos::logExclusao(const QString& fim) const
 
 void TfrmVendaDeProdutos::btnSalvarClick()
 {
+    confereReconexao();
     if (!pedidoAberto() || !btnSalvar->isEnabled())
         return;
     codigoConfirmado_ = false;
@@ -152,6 +153,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         store_.fechaPedido(f, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível salvar o pedido: ele continua aberto, como estava."), e);
+        releOrdem();
         return;
     }
     // Closed: from here the order belongs to its documents.
@@ -184,6 +186,7 @@ void TfrmVendaDeProdutos::CompletaGradeProducao()
 
 void TfrmVendaDeProdutos::btnCancelarClick()
 {
+    confereReconexao();
     if (!pedidoAberto() || !btnCancelar->isEnabled())
         return;
     if (!ctx.prompter.ask(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta")))
@@ -194,6 +197,7 @@ void TfrmVendaDeProdutos::btnCancelarClick()
                             logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas, o usuario clicou em cancelar")));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível apagar o pedido: ele continua como estava."), e);
+        releOrdem();
         return;
     }
     DBGrid1->setColumnHidden(cDescGlobal, true);
