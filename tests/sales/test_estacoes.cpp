@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -343,4 +344,144 @@ TEST(EstacoesServidor, TwoWorkstationsCarryOnAfterTheServerIsKilledAndStartedAga
     }
     db.scalar(u"SELECT 1");  // reconnects the checking connection too
     confereInvariantes(db, antes, estoqueAntes);
+}
+
+namespace {
+
+// Types one item through the handlers; true when it was inserted.
+bool digitaItem(TfrmVendaDeProdutos& w, const QString& codigo, const QString& qt)
+{
+    w.edtCodProd->setText(codigo);
+    w.edtCodProdExit();
+    w.edtQt->setText(qt);
+    w.edtQtExit();
+    w.edtVlUnitExit();
+    return w.btnInserir->isEnabled() && w.InsereItem();
+}
+
+int erros(const ScriptedPrompter& p)
+{
+    return int(std::count_if(p.records().begin(), p.records().end(), [](const PromptRecord& r) { return r.kind == u"error"; }));
+}
+
+}  // namespace
+
+TEST_F(Estacoes, AnEmptyOrderTakesItsBranchHistoryAndStatementWithIt)
+{
+    const auto estoqueAntes = estoques(db());
+    TestApp app(db());
+    TfrmVendaDeProdutos w(app.ctx());
+    w.btnNovoClick();
+    const qint64 n = w.numeroPedido();
+    ASSERT_TRUE(digitaItem(w, QStringLiteral("2"), QStringLiteral("3")));
+    w.DBGrid1->selectRow(0);
+    app.prompter().answer(true);
+    w.ExcluirItem1Click();
+    ASSERT_EQ(w.itensModel->rowCount(), 0);
+    app.prompter().answer(true).answer(true);  // close it; delete it
+    w.btnSalvarClick();
+    EXPECT_TRUE(app.prompter().said("Este pedido não contém itens digitados. Deseja excluí-lo?"));
+    EXPECT_FALSE(w.pedidoAberto());
+    for (const char* t : {"pedido", "estoquefilial", "extratoitens"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE numped=?").arg(QLatin1String(t)), {n}).toInt(), 0) << t;
+    EXPECT_EQ(estoques(db()), estoqueAntes);
+}
+
+TEST_F(Estacoes, AScreenThatCannotLoadItsParametersSaysSoAndCloses)
+{
+    TestApp app(db(), QStringLiteral("ADMIN"), 99);  // a branch without parameters
+    TfrmVendaDeProdutos w(app.ctx());
+    EXPECT_FALSE(w.carregou());
+    ASSERT_EQ(erros(app.prompter()), 1) << app.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(app.prompter().last().text, "Não foi possível abrir a tela de vendas: ela será fechada.");
+    EXPECT_FALSE(w.btnNovo->isEnabled());
+    w.btnNovoClick();
+    EXPECT_FALSE(w.pedidoAberto());
+    w.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// As a user meets it: an order typed, the server stopped, the message, the
+// server back, the order finished and saved; then an order left behind with
+// the screen closed while the server is away, and offered when it is back.
+TEST(EstacoesServidor, AnOrderOutlivesTheServerAndTheScreenCanAlwaysBeLeft)
+{
+    ServidorProprio s;
+    ASSERT_TRUE(s.iniciar());
+    ASSERT_TRUE(s.criar(QStringLiteral("beleza"), true));
+    Db db(QStringLiteral("usuario-novo"));
+    db.open(s.params(QStringLiteral("beleza")));
+    preparaBanco(db);
+    auto ateVoltar = [&] {
+        for (int k = 0; k < 100; ++k) {
+            try {
+                db.scalar(u"SELECT 1");
+                return true;
+            } catch (const DbError&) {
+                QThread::msleep(200);
+            }
+        }
+        return false;
+    };
+
+    TestApp app(db);
+    {
+        TfrmVendaDeProdutos w(app.ctx());
+        w.btnNovoClick();
+        const qint64 n = w.numeroPedido();
+        ASSERT_TRUE(digitaItem(w, QStringLiteral("2"), QStringLiteral("1")));
+        s.matar();
+        EXPECT_FALSE(digitaItem(w, QStringLiteral("3"), QStringLiteral("1")));
+        EXPECT_FALSE(digitaItem(w, QStringLiteral("3"), QStringLiteral("1")));
+        w.btnSalvarClick();
+        // One message for the outage, in words.
+        ASSERT_EQ(erros(app.prompter()), 1) << app.prompter().texts().join(" | ").toStdString();
+        EXPECT_TRUE(app.prompter().last().text.endsWith(DbError::serverNotAnswering()));
+        EXPECT_TRUE(w.pedidoAberto());
+
+        ASSERT_TRUE(s.iniciar());
+        bool inserido = false;
+        for (int k = 0; k < 60 && !inserido; ++k) {
+            inserido = digitaItem(w, QStringLiteral("3"), QStringLiteral("1"));
+            if (!inserido)
+                QThread::msleep(250);
+        }
+        ASSERT_TRUE(inserido) << app.prompter().texts().join(" | ").toStdString();
+        EXPECT_EQ(w.itensModel->rowCount(), 2);
+        app.prompter().answer(true);
+        w.btnSalvarClick();
+        EXPECT_FALSE(w.pedidoAberto()) << app.prompter().texts().join(" | ").toStdString();
+        EXPECT_EQ(db.scalar(u"SELECT count(*) FROM confpedido WHERE numped=?", {n}).toInt(), 1);
+        EXPECT_EQ(db.scalar(u"SELECT count(*) FROM contasreceber WHERE numped=?", {n}).toInt(), 1);
+        EXPECT_EQ(erros(app.prompter()), 1);
+    }
+
+    qint64 deixado = 0;
+    {
+        TfrmVendaDeProdutos w(app.ctx());
+        w.show();
+        w.btnNovoClick();
+        deixado = w.numeroPedido();
+        ASSERT_TRUE(digitaItem(w, QStringLiteral("5"), QStringLiteral("2")));
+        // With the server answering, Esc keeps the screen.
+        static_cast<QDialog&>(w).reject();
+        EXPECT_TRUE(w.isVisible());
+        s.matar();
+        static_cast<QDialog&>(w).reject();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(app.prompter().last().text.contains(QStringLiteral("O pedido %1 fica em aberto").arg(deixado)))
+            << app.prompter().last().text.toStdString();
+    }
+    ASSERT_TRUE(s.iniciar());
+    ASSERT_TRUE(ateVoltar());
+    app.prompter().clear();
+    app.prompter().answer(true);
+    TfrmVendaDeProdutos w(app.ctx());
+    ASSERT_TRUE(w.pedidoAberto()) << app.prompter().texts().join(" | ").toStdString();
+    EXPECT_EQ(w.numeroPedido(), deixado);
+    EXPECT_EQ(w.itensModel->rowCount(), 1);
+    app.prompter().answer(true);
+    w.btnSalvarClick();
+    EXPECT_FALSE(w.pedidoAberto());
 }
