@@ -251,6 +251,7 @@ private:
     // committed or not.
     void confereReconexao();
     void releOrdem();
+    void mostraSair();
 
     SalesOrderStore store_;
     Row params_, paramGerais_, cliente_, produto_;

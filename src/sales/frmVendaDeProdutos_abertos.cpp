@@ -191,6 +191,15 @@ void TfrmVendaDeProdutos::confereReconexao()
 {
     if (pedidoAberto() && ctx.db.reconnections() != reconexoesVistas_)
         releOrdem();
+    mostraSair();
+}
+
+void TfrmVendaDeProdutos::mostraSair()
+{
+    // With the server away Sair lets the user leave, the order kept for
+    // later; otherwise it waits for the order to be saved or deleted.
+    if (pedidoAberto())
+        btnSair->setEnabled(ctx.db.serverAway());
 }
 
 void TfrmVendaDeProdutos::releOrdem()
@@ -203,8 +212,10 @@ void TfrmVendaDeProdutos::releOrdem()
         fechado = existe && store_.pedidoFechado(numped_);
         reconexoesVistas_ = ctx.db.reconnections();
     } catch (const DbError&) {
-        return;  // still away: the next action tries again
+        mostraSair();  // still away: the next action tries again
+        return;
     }
+    mostraSair();
     if (!existe || fechado) {
         // The last unit of work was committed though its answer was lost.
         ctx.prompter.info(fechado ? QStringLiteral("O pedido %1 foi salvo.").arg(numped_)

@@ -113,6 +113,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         atualizaTotais();
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível conferir o pedido para salvar."), e);
+        releOrdem();
         return;
     }
     Panel6->hide();

@@ -495,6 +495,7 @@ void TfrmVendaDeProdutos::liga()
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         statusPanel(0)->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        mostraSair();
     });
     connect(Timer2, &QTimer::timeout, this, &TfrmVendaDeProdutos::Timer2Timer);
     onExit(edtCodProd, [this] { edtCodProdExit(); });

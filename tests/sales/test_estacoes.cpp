@@ -439,6 +439,8 @@ TEST(EstacoesServidor, AnOrderOutlivesTheServerAndTheScreenCanAlwaysBeLeft)
         ASSERT_EQ(erros(app.prompter()), 1) << app.prompter().texts().join(" | ").toStdString();
         EXPECT_TRUE(app.prompter().last().text.endsWith(DbError::serverNotAnswering()));
         EXPECT_TRUE(w.pedidoAberto());
+        // Sair is there for a user who gives up waiting.
+        EXPECT_TRUE(w.btnSair->isEnabled());
 
         ASSERT_TRUE(s.iniciar());
         bool inserido = false;
@@ -449,6 +451,7 @@ TEST(EstacoesServidor, AnOrderOutlivesTheServerAndTheScreenCanAlwaysBeLeft)
         }
         ASSERT_TRUE(inserido) << app.prompter().texts().join(" | ").toStdString();
         EXPECT_EQ(w.itensModel->rowCount(), 2);
+        EXPECT_FALSE(w.btnSair->isEnabled());
         app.prompter().answer(true);
         w.btnSalvarClick();
         EXPECT_FALSE(w.pedidoAberto()) << app.prompter().texts().join(" | ").toStdString();
