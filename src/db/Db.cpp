@@ -5,7 +5,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 
 // ---------------------------------------------------------------- DbError
 
@@ -13,6 +16,26 @@ DbError::DbError(int code, QString message, QString statement, QString where)
     : code_(code), message_(std::move(message)), statement_(std::move(statement)), where_(std::move(where))
 {
     what_ = QStringLiteral("[%1] %2 (%3)").arg(code_).arg(message_, where_).toUtf8();
+}
+
+bool DbError::isConnectionCode(int code)
+{
+    switch (code) {
+    case 2002: case 2003: case 2005:  // cannot connect (socket, TCP, host)
+    case 2006: case 2013: case 2055:  // gone away, lost during a statement
+    case 1053:                        // server shutting down
+    case 1927:                        // connection killed
+    case 4031:                        // disconnected for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DbError::serverNotAnswering()
+{
+    return QStringLiteral("O servidor do banco de dados não está respondendo. O programa tenta se reconectar sozinho: "
+                          "aguarde um instante e repita a operação.");
 }
 
 QString DbError::detail() const
@@ -148,6 +171,17 @@ bool Db::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpe
 void Db::open(const ConnectionParams& p)
 {
     params_ = p;
+    openConnection();
+    opened_ = true;
+    lost_ = false;
+    backoffMs_ = 0;
+    nextAttemptMs_ = 0;
+    toldAtMs_ = -1;
+}
+
+void Db::openConnection()
+{
+    const ConnectionParams& p = params_;
     QSqlDatabase db = QSqlDatabase::contains(name_) ? handle() : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
     if (db.isOpen())
         db.close();
@@ -161,10 +195,13 @@ void Db::open(const ConnectionParams& p)
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        throw DbError(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                      QString(), QStringLiteral("conexão com %1:%2").arg(p.host).arg(p.port));
+        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral("o servidor não aceitou a conexão");
+        throw DbError(e.nativeErrorCode().toInt(), text, QString(), QStringLiteral("conexão com %1:%2").arg(p.host).arg(p.port));
     }
     depth_ = 0;
+    lost_ = false;
     exec(u"SET NAMES utf8mb4");
     exec(u"SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
 }
@@ -177,7 +214,108 @@ void Db::close()
             db.close();
     }
     depth_ = 0;
+    opened_ = false;
+    lost_ = false;
 }
+
+namespace {
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Statements that write nothing (or only to the session), so running them
+// again after a lost answer cannot do anything twice.
+bool safeToRepeat(QStringView sql)
+{
+    const QString head = sql.trimmed().left(20).toString().toUpper();
+    for (const char* w : {"SELECT", "SHOW", "SET ", "START TRANSACTION", "DESC", "(SELECT"})
+        if (head.startsWith(QLatin1String(w)))
+            return true;
+    return false;
+}
+}  // namespace
+
+DbError Db::connectionError(const DbError& cause)
+{
+    DbError e = cause;
+    if (e.message().trimmed().isEmpty() || !e.isConnectionLost())
+        e = DbError(e.isConnectionLost() ? e.code() : 2006,
+                    e.message().trimmed().isEmpty() ? QStringLiteral("sem conexão com o servidor") : e.message(),
+                    e.statement(), e.where());
+    // Once an outage, and again when it has lasted a while.
+    const qint64 now = nowMs();
+    if (toldAtMs_ < 0 || now - toldAtMs_ >= 30000) {
+        e.setTellUser(true);
+        toldAtMs_ = now;
+    }
+    return e;
+}
+
+void Db::reconnect()
+{
+    const qint64 start = nowMs();
+    if (start < nextAttemptMs_)
+        throw DbError(2003, QStringLiteral("o servidor não respondeu; nova tentativa em instantes"), QString(),
+                      QStringLiteral("conexão com %1:%2").arg(params_.host).arg(params_.port));
+    // A few quick attempts when the server refuses at once (a restart);
+    // one only when it takes its time to answer.
+    reconnecting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reconnecting_};
+    for (int attempt = 1;; ++attempt) {
+        const qint64 t0 = nowMs();
+        try {
+            openConnection();
+            lost_ = false;
+            backoffMs_ = 0;
+            nextAttemptMs_ = 0;
+            toldAtMs_ = -1;
+            ++reconnections_;
+            const QStringList held = locks_;
+            locks_.clear();
+            for (const QString& l : held)
+                if (scalar(u"SELECT GET_LOCK(?, 0)", {l}).toInt() == 1)
+                    locks_ << l;
+            return;
+        } catch (const DbError&) {
+            lost_ = true;
+            if (QSqlDatabase::contains(name_))
+                handle().close();
+            if (attempt >= 3 || nowMs() - t0 > 1000) {
+                backoffMs_ = qBound(250, backoffMs_ * 2, 4000);
+                nextAttemptMs_ = nowMs() + backoffMs_;
+                throw;
+            }
+            QThread::msleep(150 * attempt);
+        }
+    }
+}
+
+void Db::pauseBeforeRetry(int attempt)
+{
+    // Random, and longer after each collision.
+    const int top = 20 + 30 * qMin(attempt, 8);
+    QThread::msleep(5 + QRandomGenerator::global()->bounded(top));
+}
+
+bool Db::takeLock(const QString& name)
+{
+    if (locks_.contains(name))
+        return true;
+    if (scalar(u"SELECT GET_LOCK(?, 0)", {name}).toInt() != 1)
+        return false;
+    locks_ << name;
+    return true;
+}
+
+void Db::releaseLock(const QString& name)
+{
+    if (!locks_.removeAll(name))
+        return;
+    exec(u"DO RELEASE_LOCK(?)", {name});
+}
+
+void Db::forgetLock(const QString& name) { locks_.removeAll(name); }
 
 QString Db::bind(QStringView sql, const Params& params) const
 {
@@ -247,6 +385,17 @@ Db::Result Db::run(QStringView sql, const Params& params, std::source_location w
 {
     const QString text = bind(sql, params);
     for (int attempt = 0;; ++attempt) {
+        if (opened_ && !reconnecting_ && depth_ == 0 && (lost_ || !handle().isOpen())) {
+            try {
+                reconnect();
+            } catch (const DbError& e) {
+                lost_ = true;
+                throw connectionError(DbError(e.isConnectionLost() ? e.code() : 2003, e.message(), sql.toString(), place(where)));
+            }
+        } else if (opened_ && depth_ > 0 && lost_) {
+            // The unit of work lost its connection: the server rolled it back.
+            throw connectionError(DbError(2006, QStringLiteral("a conexão caiu durante a transação"), sql.toString(), place(where)));
+        }
         QSqlQuery q(handle());
         q.setForwardOnly(true);
         ++statements_;
@@ -275,18 +424,31 @@ Db::Result Db::run(QStringView sql, const Params& params, std::source_location w
             return r;
         }
         const QSqlError e = q.lastError();
-        DbError err(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                    sql.toString(), place(where));
-        // A workstation left idle past the server's timeout loses its
-        // connection; outside a transaction nothing is lost by reconnecting.
-        if (err.isConnectionLost() && depth_ == 0 && attempt == 0) {
+        QString message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        int code = e.nativeErrorCode().toInt();
+        const bool open = handle().isOpen();
+        if (message.trimmed().isEmpty())
+            message = open ? QStringLiteral("o servidor recusou o comando sem dizer por quê") : QStringLiteral("sem conexão com o servidor");
+        if (code == 0 && !open)
+            code = 2006;
+        DbError err(code, message, sql.toString(), place(where));
+        if (!err.isConnectionLost() || !opened_ || reconnecting_)
+            throw err;
+        lost_ = true;
+        handle().close();
+        // A workstation left idle past the server's timeout, or a server
+        // restarted: outside a transaction a statement that cannot write
+        // twice runs again on a new connection. Anything else may have run
+        // before the answer was lost, so the caller hears of it.
+        const bool neverSent = code == 2006;
+        if (depth_ == 0 && attempt == 0 && (neverSent || safeToRepeat(sql))) {
             try {
-                open(params_);
+                reconnect();
                 continue;
             } catch (const DbError&) {
             }
         }
-        throw err;
+        throw connectionError(err);
     }
 }
 
@@ -346,6 +508,8 @@ void Db::commit()
 void Db::rollbackQuietly()
 {
     depth_ = 0;
+    if (lost_)
+        return;  // the server rolled back when the connection died
     try {
         exec(u"ROLLBACK");
     } catch (const DbError&) {

@@ -46,13 +46,24 @@ public:
     // timeout (1205): the whole unit of work may simply be run again.
     bool isRetryable() const { return code_ == 1213 || code_ == 1205; }
     bool isDuplicateKey() const { return code_ == 1062; }
-    bool isConnectionLost() const { return code_ == 2006 || code_ == 2013; }
+    // The server cannot be reached or the connection broke (gone away, lost
+    // during a statement, refused, killed, shutting down).
+    bool isConnectionLost() const { return isConnectionCode(code_); }
+    static bool isConnectionCode(int code);
+    // For a lost connection: whether the user should hear of it now. The
+    // data layer says so once an outage (and again after a long while), so
+    // that an outage is one message and not one per keystroke.
+    bool tellUser() const { return tellUser_; }
+    void setTellUser(bool tell) { tellUser_ = tell; }
+    // The sentence users read while the server does not answer.
+    static QString serverNotAnswering();
     // The folded-away technical text for message boxes.
     QString detail() const;
     const char* what() const noexcept override { return what_.constData(); }
 
 private:
     int code_;
+    bool tellUser_ = false;
     QString message_, statement_, where_;
     QByteArray what_;
 };
@@ -128,6 +139,15 @@ public:
 
     // Opens the connection and sets the session to strict mode and utf8mb4.
     // Throws DbError when the server refuses.
+    //
+    // Once opened, a connection that is lost or closed is opened again by
+    // itself before the next statement outside a transaction, with a short
+    // backoff while the server stays away. A statement cut by the loss is
+    // repeated only when repeating cannot write twice (a read, or a
+    // statement the server never received); anything else, and every unit
+    // of work, fails with a connection error: it may or may not have been
+    // committed, so the caller re-reads what it shows instead of running it
+    // again.
     void open(const ConnectionParams& p);
     void close();
     bool isOpen() const;
@@ -166,13 +186,31 @@ public:
     bool addColumnIfMissing(QStringView table, QStringView column, QStringView definition);
 
     bool inTransaction() const { return depth_ > 0; }
+    // How many times the connection was opened again after a loss. A screen
+    // that saw it change re-reads what it shows.
+    quint64 reconnections() const { return reconnections_; }
+    // Whether the last contact with the server failed and no statement has
+    // got through since.
+    bool serverAway() const { return lost_; }
+
+    // Named locks of the server held by this connection (GET_LOCK): they
+    // vanish when the connection dies, so they tell a live workstation from
+    // a dead one. After a reconnection the locks this connection held are
+    // taken again. takeLock answers false when another connection holds it.
+    bool takeLock(const QString& name);
+    void releaseLock(const QString& name);
+    // Stops taking the lock again after a reconnection, leaving it held for
+    // as long as this connection lives.
+    void forgetLock(const QString& name);
     // Statements sent since the connection opened (benchmarks report it).
     quint64 statementCount() const { return statements_; }
 
     QSqlDatabase handle() const;
     QString connectionName() const { return name_; }
 
-    static constexpr int kMaxAttempts = 4;
+    // A deadlock is run again after a short random wait, so that the two
+    // units that crossed do not meet again at once.
+    static constexpr int kMaxAttempts = 12;
 
 private:
     friend class Transaction;
@@ -181,6 +219,10 @@ private:
     void begin();
     void commit();
     void rollbackQuietly();
+    static void pauseBeforeRetry(int attempt);
+    void openConnection();
+    void reconnect();
+    DbError connectionError(const DbError& cause);
     struct Result;
     Result run(QStringView sql, const Params& params, std::source_location where, bool wantRows);
 
@@ -189,6 +231,14 @@ private:
     int depth_ = 0;
     quint64 statements_ = 0;
     qint64 lastInsertId_ = 0;
+    bool opened_ = false;      // open() succeeded once: reconnect on loss
+    bool lost_ = false;        // the connection is known to be broken
+    bool reconnecting_ = false;
+    quint64 reconnections_ = 0;
+    qint64 nextAttemptMs_ = 0; // backoff: no reconnection attempt before
+    int backoffMs_ = 0;
+    qint64 toldAtMs_ = -1;     // when the user last heard of this outage
+    QStringList locks_;
 };
 
 // RAII guard for code that cannot be written as one callable: rolls back
@@ -229,5 +279,6 @@ auto Db::transact(F&& fn) -> decltype(fn())
             if (!e.isRetryable() || attempt >= kMaxAttempts)
                 throw;
         }
+        pauseBeforeRetry(attempt);
     }
 }

@@ -19,8 +19,8 @@ constexpr auto kMoedas = u"SELECT codmoeda, moeda FROM cadmoeda ORDER BY moeda";
 // never read each other's order.
 constexpr auto kNovoPedido =
     u"INSERT INTO pedido (IpMaquina, dtpedido, hrpedido, liberado, faturado, Estatistica, codusur, usuariodig, codcli,"
-    u" vlcomissao, PercComiss, indice, lote, CodForma, codfilial, codfunc)"
-    u" VALUES (?, CURRENT_DATE, CURRENT_TIME, ?, 'N', 'S', ?, ?, ?, 0, 0, ?, 0, 1, ?, ?)";
+    u" vlcomissao, PercComiss, indice, lote, CodForma, codfilial, codfunc, dtprevisao)"
+    u" VALUES (?, CURRENT_DATE, CURRENT_TIME, ?, 'N', 'S', ?, ?, ?, 0, 0, ?, 0, 1, ?, ?, ?)";
 constexpr auto kPedido = u"SELECT * FROM pedido WHERE numped=?";
 
 constexpr auto kClienteDoPedido = u"UPDATE pedido SET codcli=?, ModFrete=? WHERE numped=?";
@@ -152,7 +152,7 @@ Rows SalesOrderStore::moedas() { return db_.query(kMoedas); }
 qint64 SalesOrderStore::novoPedido(const NovoPedido& p)
 {
     db_.exec(kNovoPedido, {p.ipMaquina, QString(p.liberado ? "S" : "N"), p.codusur, p.usuario, p.codcli, p.indice,
-                           p.codfilial, p.codfunc});
+                           p.codfilial, p.codfunc, p.dtprevisao});
     return db_.lastInsertId();
 }
 
@@ -271,19 +271,28 @@ std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& 
 {
     const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
     const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    // Product rows are taken in code order, as every other unit of work
+    // takes them, so that two workstations never wait for each other in a
+    // circle; the codes come back in the order of the list.
+    std::vector<size_t> ordem(itens.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = k;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return itens[a].codprod < itens[b].codprod; });
     return db_.transact([&] {
-        std::vector<qint64> codigos;
+        std::vector<qint64> codigos(itens.size());
         qint64 numped = 0;
-        for (const ItemPedido& i : itens) {
+        for (const size_t k : ordem) {
+            const ItemPedido& i = itens[k];
             numped = i.numped;
-            db_.exec(kVeiculoVendido, {i.codprod});
+            if (i.veiculo)
+                db_.exec(kVeiculoVendido, {i.codprod});
             db_.exec(kInsereItem,
                      {i.numped, i.codcli, i.codprod, i.punit, i.qt, i.vldesc, i.total, i.total, i.pcusto, i.ptabela,
                       i.margem.vllucro.rounded(2), i.margem.perlucro.rounded(2), i.margem.vllucroreal.rounded(2),
                       i.margem.perlucroreal.rounded(2), i.vlcomissao.rounded(4), (i.qt * i.pcusto).rounded(4), i.codfunc,
                       QString(i.orcamento ? "N" : "S"), i.promocao ? Param(QStringLiteral("S")) : Param(nullptr),
                       QString(i.combo ? "S" : "N"), i.und, i.dtpreventrega});
-            codigos.push_back(db_.lastInsertId());
+            codigos[k] = db_.lastInsertId();
             db_.exec(kExtrato, {i.codprod, i.qt, i.numped, m.codusur, usuario, hora, i.codcli});
             db_.exec(kHistoricoFilial, {i.codprod, i.numped, i.pcusto, i.punit, i.vldesc, -i.qt,
                                         QStringLiteral("REFERENTE AO PEDIDO: %1").arg(i.numped), i.codcli, m.codusur,
@@ -351,8 +360,7 @@ constexpr auto kRecalculaItens = u"UPDATE pedidoitens SET vlliq=qt*punit, vlorig
 constexpr auto kFilialDoPedido = u"UPDATE pedido SET codfilial=? WHERE numped=?";
 // A join, not "codprod IN (subquery)": the subquery form scans and locks
 // every product row for seconds on a large catalogue.
-constexpr auto kUltimaVenda =
-    u"UPDATE cadprod c JOIN pedidoitens i ON i.codprod=c.codprod SET c.dtultvenda=CURRENT_DATE WHERE i.numped=?";
+constexpr auto kProdutosDoPedido = u"SELECT DISTINCT codprod FROM pedidoitens WHERE numped=? ORDER BY codprod";
 constexpr auto kUltimaVisita = u"UPDATE cadcliente SET dtultvisita=CURRENT_DATE WHERE codcli=?";
 constexpr auto kSeparacao =
     u"UPDATE pedidoitens i JOIN cadprod c ON c.codprod=i.codprod SET i.Separacao='S'"
@@ -373,6 +381,8 @@ constexpr auto kCompletaGrade =
     u" ORDER BY i.coditem, t.tamanho, c.cor, s.serigrafia";
 constexpr auto kQtItens = u"SELECT count(*) FROM pedidoitens WHERE numped=?";
 constexpr auto kExcluiPedidoVazio = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
+constexpr auto kExcluiHistoricoVazio = u"DELETE FROM estoquefilial WHERE numped=?";
+constexpr auto kExcluiExtratoVazio = u"DELETE FROM extratoitens WHERE numped=?";
 constexpr auto kLog = u"INSERT INTO log_sistema (numped, log, data, hora) VALUES (?, ?, CURRENT_DATE, CURRENT_TIME)";
 constexpr auto kReligaContas = u"UPDATE contasreceber SET codcli=? WHERE numped=?";
 constexpr auto kReligaItens = u"UPDATE pedidoitens SET codcli=? WHERE numped=?";
@@ -417,6 +427,23 @@ QString citado(const QString& nome)
     return QLatin1Char('`') + n.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
 }
 
+// The products' last sale, their rows taken in code order (a join would
+// take them in the order of the items and cross another workstation).
+void ultimaVenda(Db& db, qint64 numped)
+{
+    Params codigos;
+    QStringList marcas;
+    for (const Row& r : db.query(kProdutosDoPedido, {numped})) {
+        codigos.push_back(r.integer(u"codprod"));
+        marcas << QStringLiteral("?");
+    }
+    if (codigos.empty())
+        return;
+    db.exec(QStringLiteral("UPDATE cadprod SET dtultvenda=CURRENT_DATE WHERE codprod IN (%1) ORDER BY codprod")
+                .arg(marcas.join(QLatin1Char(','))),
+            codigos);
+}
+
 // The pairs kept in step: original and snapshot.
 const std::pair<const char*, const char*> kSnapshots[] = {{"pedido", "confpedido"}, {"pedidoitens", "confpedidoitens"}};
 
@@ -429,7 +456,7 @@ TotaisPedido SalesOrderStore::preparaFechamento(qint64 numped, int codfilial, in
     return db_.transact([&] {
         db_.exec(kFilialDoPedido, {codfilial, numped});
         const TotaisPedido t = gravaTotais(numped);
-        db_.exec(kUltimaVenda, {numped});
+        ultimaVenda(db_, numped);
         db_.exec(kUltimaVisita, {codcli});
         db_.exec(kSeparacao, {numped});
         return t;
@@ -449,6 +476,10 @@ void SalesOrderStore::excluiPedidoVazio(qint64 numped, int codcli, const QString
 {
     db_.transact([&] {
         db_.exec(kExcluiPedidoVazio, {numped, codcli});
+        // Items removed one by one leave their branch history and statement
+        // rows behind; they go with the order.
+        db_.exec(kExcluiHistoricoVazio, {numped});
+        db_.exec(kExcluiExtratoVazio, {numped});
         db_.exec(kLog, {numped, log});
     });
 }
@@ -477,7 +508,13 @@ void SalesOrderStore::snapshot(qint64 numped)
             if (contem(conf, c.nome))
                 lista << citado(c.nome);
         const QString cols = lista.join(QLatin1Char(','));
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE numped=?").arg(citado(QString::fromLatin1(copia))), {numped});
+        // Deleting a copy that is not there would lock the gap where every
+        // new order's copy goes, and two saves would then cross: delete only
+        // what a plain read finds.
+        if (db_.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE numped=?").arg(citado(QString::fromLatin1(copia))), {numped})
+                .toLongLong()
+            > 0)
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE numped=?").arg(citado(QString::fromLatin1(copia))), {numped});
         db_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE numped=?")
                      .arg(citado(QString::fromLatin1(copia)), cols, citado(QString::fromLatin1(origem))),
                  {numped});
@@ -527,6 +564,7 @@ constexpr auto kRupturaItem =
     u" VALUES (?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, ?)";
 constexpr auto kExcluiItem = u"DELETE FROM pedidoitens WHERE numped=? AND coditem=?";
 constexpr auto kVeiculoDisponivel = u"UPDATE cadprod SET situacao='DISPONIVEL' WHERE veiculo='S' AND codprod=?";
+constexpr auto kEhVeiculo = u"SELECT veiculo FROM cadprod WHERE codprod=?";
 constexpr auto kExcluiGradeItem = u"DELETE FROM itensfabricacao WHERE coditem=?";
 constexpr auto kZeraTotais =
     u"UPDATE pedido SET vltotal=0, vlliquido=0, vlorigin=0, vldesconto=0, vlcusto=0, vlcomissao=0, PercComiss=0,"
@@ -585,7 +623,8 @@ TotaisPedido SalesOrderStore::removeItem(const Remocao& r, const Movimento& m)
         if (r.ruptura)
             db_.exec(kRupturaItem, {m.codfilial, codprod, r.codcli, qt, m.codusur, usuario, r.numped, i.decimal(u"punit")});
         db_.exec(kExcluiItem, {r.numped, r.coditem});
-        db_.exec(kVeiculoDisponivel, {codprod});
+        if (db_.first(kEhVeiculo, {codprod}).isS(u"veiculo"))
+            db_.exec(kVeiculoDisponivel, {codprod});
         db_.exec(kExcluiGradeItem, {r.coditem});
         TotaisPedido t = totais(r.numped);
         if (t.totalLiquido > Decimal(0)) {
@@ -670,6 +709,54 @@ void SalesOrderStore::excluiPedido(qint64 numped, int codcli, int codfilial, con
         db_.exec(kExcluiExtrato, {numped});
     });
 }
+
+// ---------------------------------------------------------------- orders left open
+
+namespace {
+
+// Lock names are server-wide: the database's name keeps two databases apart.
+QString prefixoTrava(Db& db) { return QStringLiteral("tressolas.%1.pedido.").arg(db.params().database); }
+
+constexpr auto kPedidoFechado = u"SELECT count(*) FROM confpedido WHERE numped=?";
+constexpr auto kAbandonados =
+    u"SELECT p.numped, p.dtpedido, p.hrpedido, p.codcli, c.cliente, p.usuariodig, p.vlliquido,"
+    u" (SELECT count(*) FROM pedidoitens i WHERE i.numped=p.numped) itens"
+    u" FROM pedido p LEFT JOIN cadcliente c ON c.codcli=p.codcli"
+    u" WHERE p.IpMaquina=? AND p.codfilial=? AND p.faturado='N'"
+    u" AND NOT EXISTS (SELECT 1 FROM confpedido k WHERE k.numped=p.numped)"
+    u" AND IS_FREE_LOCK(CONCAT(?, p.numped))=1 ORDER BY p.numped LIMIT ?";
+constexpr auto kAbertos =
+    u"SELECT p.numped, p.dtpedido, p.hrpedido, p.codfilial, p.IpMaquina, p.usuariodig, p.codcli, c.cliente, p.vlliquido,"
+    u" (SELECT count(*) FROM pedidoitens i WHERE i.numped=p.numped) itens,"
+    u" TIMESTAMPDIFF(MINUTE, TIMESTAMP(p.dtpedido, ifnull(p.hrpedido, '00:00:00')), NOW()) idade,"
+    u" IS_FREE_LOCK(CONCAT(?, p.numped))=0 emuso"
+    u" FROM pedido p LEFT JOIN cadcliente c ON c.codcli=p.codcli"
+    u" WHERE p.faturado='N' AND NOT EXISTS (SELECT 1 FROM confpedido k WHERE k.numped=p.numped)"
+    u" ORDER BY p.numped LIMIT ?";
+
+}  // namespace
+
+bool SalesOrderStore::reservaPedido(qint64 numped) { return db_.takeLock(prefixoTrava(db_) + QString::number(numped)); }
+void SalesOrderStore::liberaPedido(qint64 numped) { db_.releaseLock(prefixoTrava(db_) + QString::number(numped)); }
+void SalesOrderStore::esquecePedido(qint64 numped) { db_.forgetLock(prefixoTrava(db_) + QString::number(numped)); }
+bool SalesOrderStore::servidorResponde()
+{
+    try {
+        db_.scalar(u"SELECT 1");
+        return true;
+    } catch (const DbError& e) {
+        return !e.isConnectionLost();
+    }
+}
+
+bool SalesOrderStore::pedidoFechado(qint64 numped) { return db_.scalar(kPedidoFechado, {numped}).toLongLong() > 0; }
+
+Rows SalesOrderStore::pedidosAbandonados(const QString& ipMaquina, int codfilial, int limite)
+{
+    return db_.query(kAbandonados, {ipMaquina, codfilial, prefixoTrava(db_), limite + 1});
+}
+
+Rows SalesOrderStore::pedidosAbertos(int limite) { return db_.query(kAbertos, {prefixoTrava(db_), limite + 1}); }
 
 Row SalesOrderStore::cabecalhoConsulta(qint64 numped) { return db_.first(kCabecalhoConsulta, {numped}); }
 Rows SalesOrderStore::itensConsulta(qint64 numped) { return db_.query(kItensConsulta, {numped}); }

@@ -23,6 +23,7 @@ struct NovoPedido {
     QString indice;
     int codfilial = 0;
     int codfunc = 0;
+    std::optional<QDate> dtprevisao;  // written with the row: never an order without it
 };
 
 // The totals of one order, as the totals query computes them.
@@ -53,6 +54,7 @@ struct ItemPedido {
     bool orcamento = false;
     bool promocao = false;
     bool combo = false;
+    bool veiculo = false;  // a vehicle is marked sold with its item
     QString und;
     std::optional<QDate> dtpreventrega;
 };
@@ -184,6 +186,27 @@ public:
     // --- Deleting the order (APAGAR) ---
     // Rows, branch history and statement go; the branch stock comes back.
     void excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log);
+
+    // --- Orders left open ---
+    // A screen holds the order it shows with a named lock of the server: the
+    // lock dies with the workstation's connection, so an open order whose
+    // lock is free was left behind by a workstation that died or lost its
+    // server.
+    bool reservaPedido(qint64 numped);
+    void liberaPedido(qint64 numped);
+    // Leaves the lock with the connection but stops taking it again after a
+    // reconnection: a screen closed with its order open.
+    void esquecePedido(qint64 numped);
+    // Whether the server answers now (a lost connection is tried again).
+    bool servidorResponde();
+    // Saved orders have their snapshot.
+    bool pedidoFechado(qint64 numped);
+    // This workstation's open orders of the branch that nobody holds, oldest
+    // first (up to limite + 1 rows).
+    Rows pedidosAbandonados(const QString& ipMaquina, int codfilial, int limite = 20);
+    // Every open order with its age in minutes and whether a screen holds it
+    // (up to limite + 1 rows).
+    Rows pedidosAbertos(int limite = 500);
 
     // --- Order view ---
     Row cabecalhoConsulta(qint64 numped);

@@ -41,7 +41,13 @@ TfrmVendaDeProdutos::TfrmVendaDeProdutos(AppContext& context, QWidget* parent)
     FormShow();
 }
 
-TfrmVendaDeProdutos::~TfrmVendaDeProdutos() = default;
+TfrmVendaDeProdutos::~TfrmVendaDeProdutos()
+{
+    // An order left open stays held while this connection lives, and is
+    // offered again once it is gone.
+    if (pedidoAberto())
+        store_.esquecePedido(numped_);
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -106,6 +112,10 @@ void TfrmVendaDeProdutos::FormShow()
         if (params_.isEmpty())
             params_ = ctx.parametros;
         paramGerais_ = store_.paramGerais();
+        if (params_.isEmpty())
+            throw DbError(-1, QStringLiteral("a filial %1 não tem parâmetros (cadparametos)").arg(filial()), QString(), QString());
+        if (paramGerais_.isEmpty())
+            throw DbError(-1, QStringLiteral("faltam os parâmetros gerais (paramgerais)"), QString(), QString());
         NormalizarUnidades(ctx.db);
         statusPanel(1)->setText(QStringLiteral(" Hoje é")
                                 + FormatDateTime(QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy"), hoje()));
@@ -114,23 +124,49 @@ void TfrmVendaDeProdutos::FormShow()
         lblSaldo->setText(QStringLiteral("0,00"));
         carregaVendedores(false);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível abrir a tela de vendas."), e);
+        // Without its parameters nothing here can work: say so and close.
+        carregou_ = false;
+        if (e.isConnectionLost() && !e.tellUser())
+            ctx.prompter.warning(QStringLiteral("Não foi possível abrir a tela de vendas. ") + DbError::serverNotAnswering(), kAtencao);
+        else
+            ctx.prompter.dbError(QStringLiteral("Não foi possível abrir a tela de vendas: ela será fechada."), e);
     }
     RadioGroup1->button(params_.has(u"TipoPesqPedido") && params_.text(u"TipoPesqPedido") == u"BARRAS" ? 1 : 0)->setChecked(true);
     RadioGroup1Click();
     estadoOcioso();
     statusPanel(0)->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    if (!carregou_) {
+        btnNovo->setEnabled(false);
+        return;
+    }
     Timer1->start();
+    reconexoesVistas_ = ctx.db.reconnections();
+    OferecePedidosAbertos();
 }
 
 void TfrmVendaDeProdutos::showEvent(QShowEvent* e)
 {
     TfrmModelo::showEvent(e);
+    if (!carregou_) {
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+        return;
+    }
+    if (pedidoAberto()) {
+        edtCodProd->setFocus();
+        return;
+    }
     btnNovo->setFocus();
 }
 
 void TfrmVendaDeProdutos::estadoOcioso()
 {
+    if (numped_ > 0) {
+        try {
+            store_.liberaPedido(numped_);
+        } catch (const DbError&) {
+            // The server is away: its locks went with the connection.
+        }
+    }
     numped_ = 0;
     Timer2->stop();
     habilitaPedido(false);
@@ -167,7 +203,7 @@ void TfrmVendaDeProdutos::habilitaPedido(bool aberto)
 
 void TfrmVendaDeProdutos::btnNovoClick()
 {
-    if (pedidoAberto())
+    if (pedidoAberto() || !carregou_)
         return;  // one order at a time; F2 is off too
     codigoConfirmado_ = true;
     numped_ = 0;
@@ -197,9 +233,11 @@ void TfrmVendaDeProdutos::btnNovoClick()
         p.indice = params_.text(u"indice");
         p.codfilial = filial();
         p.codfunc = codfuncNovo_.toInt();
-        numped_ = store_.novoPedido(p);
         const QDate previsao = pricing::PrevisaoEntrega(hoje());
-        store_.gravaCampo(numped_, SalesOrderStore::Campo::DtPrevisao, previsao);
+        p.dtprevisao = previsao;
+        numped_ = store_.novoPedido(p);
+        store_.reservaPedido(numped_);
+        reconexoesVistas_ = ctx.db.reconnections();
         edtPrazo->setText(FormatarData(previsao));
         codcli_ = consumidorCod;
         cliente_ = store_.cliente(consumidorCod);
@@ -286,7 +324,7 @@ void TfrmVendaDeProdutos::carregaListas()
 
 void TfrmVendaDeProdutos::btnSairClick()
 {
-    if (pedidoAberto())
+    if (!podeSair())
         return;
     Timer1->stop();
     QDialog::reject();
@@ -294,8 +332,9 @@ void TfrmVendaDeProdutos::btnSairClick()
 
 void TfrmVendaDeProdutos::reject()
 {
-    // Esc and the window close go through Sair: never with an order open.
-    if (!pedidoAberto())
+    // Esc and the window close go through Sair: with an order open only
+    // when the server is gone.
+    if (podeSair())
         QDialog::reject();
 }
 

@@ -70,6 +70,14 @@ public:
     void btnRupturasClick();
     void Timer2Timer();
     void PrevisaoEntrega();
+    // Open orders this workstation left behind (it died or lost its
+    // server): each is offered to continue or to delete.
+    void OferecePedidosAbertos();
+    // Every open order of the database with its age (administrators).
+    void btnPedidosAbertosClick();
+    // False when the screen could not load what it needs: it says so and
+    // closes.
+    bool carregou() const { return carregou_; }
 
     // --- items ---
     void RadioGroup1Click();
@@ -180,6 +188,8 @@ public:
     QLineEdit *edtCodigoAlteraProduto, *edtQtAlteraProduto, *edtVlUnitAlteraProduto, *edtSubTotalAlteraProduto;
     QPushButton* AdvGlowButton1;
 
+    QPushButton* btnPedidosAbertos = nullptr;
+
     // Grid columns.
     enum Coluna { cNumero, cCodigo, cReferencia, cDescricao, cUnd, cQtde, cPrUnit, cVlTotal, cDescGlobal, cPrevEntrega };
 
@@ -231,6 +241,17 @@ private:
     void selecionaItem(qint64 coditem);
     QString logExclusao(const QString& fim) const;
     void mostraRupturas(const Rows& rows);
+    void retomaPedido(qint64 numped);
+    void excluiAbandonado(const Row& r);
+    // Whether the screen may close: always without an open order; with one,
+    // only when the server is gone (the order stays for later).
+    bool podeSair();
+    // After the connection came back the grid and totals are read again
+    // from the database: a unit of work cut by the loss may have been
+    // committed or not.
+    void confereReconexao();
+    void releOrdem();
+    void mostraSair();
 
     SalesOrderStore store_;
     Row params_, paramGerais_, cliente_, produto_;
@@ -264,4 +285,6 @@ private:
     Row produtoAltera_;
     // The product search was opened from the "EDIÇÃO DE PRODUTOS" panel.
     bool destinoAlteraProduto_ = false;
+    bool carregou_ = true;
+    quint64 reconexoesVistas_ = 0;
 };

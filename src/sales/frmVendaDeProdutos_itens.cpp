@@ -101,6 +101,7 @@ void TfrmVendaDeProdutos::RadioGroup1Click()
 
 void TfrmVendaDeProdutos::edtCodProdExit()
 {
+    confereReconexao();
     if (!pedidoAberto())
         return;
     QString texto = edtCodProd->text().trimmed();
@@ -510,6 +511,7 @@ bool TfrmVendaDeProdutos::confereItem(int codprod, Decimal q, Row& prod)
 
 bool TfrmVendaDeProdutos::InsereItem()
 {
+    confereReconexao();
     if (!pedidoAberto() || produto_.isEmpty())
         return false;
     const auto q = lerQuantidade();
@@ -551,10 +553,12 @@ bool TfrmVendaDeProdutos::InsereItem()
         i.orcamento = grpTipoPedido->checkedId() == kOrcamento;
         i.promocao = promocao_.has_value();
         i.und = prod.text(u"und");
+        i.veiculo = prod.isS(u"Veiculo");
         i.dtpreventrega = dt1->date();
         store_.insereItens({i}, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o item: nada foi gravado."), e);
+        releOrdem();
         return false;
     }
     fimDoItem();
@@ -605,6 +609,7 @@ bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
             i.codfunc = edtCodfunc->text().toInt();
             i.orcamento = grpTipoPedido->checkedId() == kOrcamento;
             i.combo = true;
+            i.veiculo = prod.isS(u"Veiculo");
             i.und = prod.text(u"und");
             itens.push_back(i);
             total += i.total;
@@ -618,6 +623,7 @@ bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
         store_.insereItens(itens, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o combo: nada foi gravado."), e);
+        releOrdem();
         return false;
     }
     fimDoItem();

@@ -57,6 +57,7 @@ void TfrmVendaDeProdutos::selecionaItem(qint64 coditem)
 
 void TfrmVendaDeProdutos::removeItem(bool ruptura)
 {
+    confereReconexao();
     if (!pedidoAberto())
         return;
     atualizaTotais();
@@ -77,6 +78,7 @@ void TfrmVendaDeProdutos::removeItem(bool ruptura)
         store_.removeItem(r, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível excluir o item: o pedido ficou como estava."), e);
+        releOrdem();
         return;
     }
     recarregaItens();

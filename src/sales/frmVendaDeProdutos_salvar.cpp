@@ -98,6 +98,7 @@ QString TfrmVendaDeProdutos::logExclusao(const QString& fim) const
 
 void TfrmVendaDeProdutos::btnSalvarClick()
 {
+    confereReconexao();
     if (!pedidoAberto() || !btnSalvar->isEnabled())
         return;
     codigoConfirmado_ = false;
@@ -112,6 +113,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         atualizaTotais();
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível conferir o pedido para salvar."), e);
+        releOrdem();
         return;
     }
     Panel6->hide();
@@ -152,6 +154,7 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         store_.fechaPedido(f, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível salvar o pedido: ele continua aberto, como estava."), e);
+        releOrdem();
         return;
     }
     // Closed: from here the order belongs to its documents.
@@ -184,6 +187,7 @@ void TfrmVendaDeProdutos::CompletaGradeProducao()
 
 void TfrmVendaDeProdutos::btnCancelarClick()
 {
+    confereReconexao();
     if (!pedidoAberto() || !btnCancelar->isEnabled())
         return;
     if (!ctx.prompter.ask(QStringLiteral("Deseja cancelar esse pedido?"), QStringLiteral("Pergunta")))
@@ -194,6 +198,7 @@ void TfrmVendaDeProdutos::btnCancelarClick()
                             logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas, o usuario clicou em cancelar")));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível apagar o pedido: ele continua como estava."), e);
+        releOrdem();
         return;
     }
     DBGrid1->setColumnHidden(cDescGlobal, true);

@@ -51,6 +51,9 @@ void TfrmVendaDeProdutos::montaTela()
     Button2 = botao(QStringLiteral("Obs. Pedido"), QStringLiteral("Button2"));
     btnRupturas = botao(QStringLiteral("Rupturas"), QStringLiteral("btnRupturas"));
     AdvGlowButton2 = botao(QStringLiteral("Calculadora"), QStringLiteral("AdvGlowButton2"));
+    // Every open order of the database with its age: administrators only.
+    btnPedidosAbertos = botao(QStringLiteral("Pedidos em Aberto"), QStringLiteral("btnPedidosAbertos"));
+    btnPedidosAbertos->setVisible(ctx.usuario.has(u"perfil") && ctx.usuario.integer(u"perfil") == 1);
     Panel1Layout->addStretch();
     Label8 = new QLabel(Panel1);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -479,6 +482,7 @@ void TfrmVendaDeProdutos::liga()
     connect(Button2, &QPushButton::clicked, this, &TfrmVendaDeProdutos::Button2Click);
     connect(btnFecharObs, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnFecharObsClick);
     connect(btnRupturas, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnRupturasClick);
+    connect(btnPedidosAbertos, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnPedidosAbertosClick);
     connect(btnInserir, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnInserirClick);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmVendaDeProdutos::AdvGlowButton3Click);
     connect(CBCombo, &QCheckBox::toggled, this, &TfrmVendaDeProdutos::CBComboClick);
@@ -493,6 +497,7 @@ void TfrmVendaDeProdutos::liga()
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         statusPanel(0)->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        mostraSair();
     });
     connect(Timer2, &QTimer::timeout, this, &TfrmVendaDeProdutos::Timer2Timer);
     onExit(edtCodProd, [this] { edtCodProdExit(); });

@@ -10,6 +10,13 @@
 
 void Prompter::dbError(const QString& whatFailed, const DbError& e)
 {
+    // A server that does not answer is one message an outage, not one per
+    // keystroke: the data layer reconnects by itself.
+    if (e.isConnectionLost()) {
+        if (e.tellUser())
+            error(whatFailed + QStringLiteral("\n\n") + DbError::serverNotAnswering(), QStringLiteral("Atenção"), e.detail());
+        return;
+    }
     error(whatFailed, QStringLiteral("Atenção"), e.detail());
 }
 
