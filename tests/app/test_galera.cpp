@@ -204,8 +204,8 @@ TEST_F(Galera, TwoWorkstationsOnTwoNodesAgreeEverywhereAndOneCarriesOnWhenItsNod
         EXPECT_TRUE(roda(pasta_->path(), QStringLiteral("galera"), {QStringLiteral("stop-node"), QStringLiteral("2")},
                          &saida)) << saida.toStdString();
         const QString saidaA = espera(*a);
-        EXPECT_TRUE(saidaA.contains(QStringLiteral("conectada a ") + servidor(2)));
-        EXPECT_TRUE(saidaA.contains(QStringLiteral("conectada a ") + servidor(1)))
+        EXPECT_TRUE(saidaA.contains(QStringLiteral("conectada a ") + servidor(2))
+                    && saidaA.contains(QStringLiteral("conectada a ") + servidor(1)))
             << "the station of node 2 went on through node 1:\n" << saidaA.toStdString();
         espera(*b);
     }
