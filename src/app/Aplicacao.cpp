@@ -38,7 +38,8 @@ std::vector<ConnectionParams> Servidores(const Settings& settings)
     return out;
 }
 
-void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const QString& senhaReserva)
+void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const QString& senhaReserva,
+                  QStringList* falhas)
 {
     std::optional<DbError> ultima;
     auto tentar = [&](const ConnectionParams& p) {
@@ -47,6 +48,8 @@ void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const
             return true;
         } catch (const DbError& e) {
             ultima = e;  // the caller decides whether the user hears of it
+            if (falhas)
+                *falhas << QStringLiteral("%1:%2: %3").arg(p.host).arg(p.port).arg(e.message());
             return false;
         }
     };

@@ -22,8 +22,10 @@ std::vector<ConnectionParams> Servidores(const Settings& settings);
 // normal password, then every one again (the first failure is often a server
 // still waking up), then every one with the fallback password. Throws the
 // last failure when none answers. For the data layer too, when a lost
-// connection must be reopened.
-void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const QString& senhaReserva);
+// connection must be reopened. `falhas`, when given, hears each refusal
+// ("host:port: message") for the administrator's eyes.
+void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const QString& senhaReserva,
+                  QStringList* falhas = nullptr);
 
 // Opens the connection with the installation's settings (AbrirConexao over
 // Servidores). When everything fails the user gets exactly one message and

@@ -83,12 +83,15 @@ int atualizarBanco(int argc, char** argv)
     }
 
     Db db(QStringLiteral("tressolas-atualizacao"));
+    QStringList falhas;
     try {
-        Aplicacao::AbrirConexao(db, servidores, settings.fallbackPassword());
+        Aplicacao::AbrirConexao(db, servidores, settings.fallbackPassword(), &falhas);
     } catch (const DbError& e) {
         err << "tressolas: não foi possível conectar ao banco de dados: " << e.message() << Qt::endl;
         return 1;
     }
+    for (const QString& f : falhas)
+        out << "Servidor recusou a conexão: " << f << Qt::endl;
     out << "Servidor " << db.params().host << ':' << db.params().port << ", banco " << db.params().database
         << Qt::endl;
     const Upgrade::Resultado r = Upgrade::Atualizar(db, pastaSql, QStringLiteral(TRESSOLAS_VERSION),

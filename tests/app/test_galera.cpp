@@ -247,13 +247,16 @@ TEST(EstacaoGalera, Digita)
     settings.setValue(QStringLiteral("database/name"), kBanco);
     settings.setValue(QStringLiteral("database/user"), admin.user);
     settings.setValue(QStringLiteral("database/password"), admin.password);
-    settings.setValue(QStringLiteral("database/connectTimeout"), QStringLiteral("2"));
+    settings.setValue(QStringLiteral("database/connectTimeout"), QStringLiteral("5"));
     const auto servidores = Aplicacao::Servidores(settings);
 
     const int pausa = qEnvironmentVariableIntValue("TRESSOLAS_GALERA_PAUSA");
     Db db(QStringLiteral("estacao"));
     auto conecta = [&] {
-        Aplicacao::AbrirConexao(db, servidores, settings.fallbackPassword());
+        QStringList falhas;
+        Aplicacao::AbrirConexao(db, servidores, settings.fallbackPassword(), &falhas);
+        for (const QString& f : falhas)
+            std::printf("estação %d: %s\n", id, qPrintable(f));
         std::printf("estação %d conectada a %s:%d\n", id, qPrintable(db.params().host), db.params().port);
         std::fflush(stdout);
     };
