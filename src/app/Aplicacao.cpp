@@ -58,8 +58,10 @@ void AbrirConexao(Db& db, const std::vector<ConnectionParams>& servidores, const
         for (ConnectionParams p : servidores) {
             if (passada == 2)
                 p.password = senhaReserva;
-            if (tentar(p))
+            if (tentar(p)) {
+                db.setServers(servidores);
                 return;
+            }
         }
     }
     if (ultima)

@@ -265,7 +265,7 @@ void Db::reconnect()
     for (int attempt = 1;; ++attempt) {
         const qint64 t0 = nowMs();
         try {
-            openConnection();
+            openOnAnyServer();
             lost_ = false;
             backoffMs_ = 0;
             nextAttemptMs_ = 0;
@@ -289,6 +289,32 @@ void Db::reconnect()
             QThread::msleep(150 * attempt);
         }
     }
+}
+
+void Db::openOnAnyServer()
+{
+    try {
+        openConnection();
+        return;
+    } catch (const DbError&) {
+        if (servers_.empty())
+            throw;
+    }
+    const ConnectionParams lost = params_;
+    for (const ConnectionParams& s : servers_) {
+        if (s.host == lost.host && s.port == lost.port)
+            continue;
+        params_ = lost;
+        params_.host = s.host;
+        params_.port = s.port;
+        try {
+            openConnection();
+            return;
+        } catch (const DbError&) {
+        }
+    }
+    params_ = lost;
+    openConnection();  // the error the user reads is the first server's
 }
 
 void Db::pauseBeforeRetry(int attempt)

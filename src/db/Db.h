@@ -149,6 +149,11 @@ public:
     // committed, so the caller re-reads what it shows instead of running it
     // again.
     void open(const ConnectionParams& p);
+    // The other servers of the installation (line 1 of sys.txt may name
+    // several, as on a cluster): a lost connection is opened again on the
+    // first of them that answers, in their order, with the credentials that
+    // worked.
+    void setServers(const std::vector<ConnectionParams>& servers) { servers_ = servers; }
     void close();
     bool isOpen() const;
     const ConnectionParams& params() const { return params_; }
@@ -221,6 +226,7 @@ private:
     void rollbackQuietly();
     static void pauseBeforeRetry(int attempt);
     void openConnection();
+    void openOnAnyServer();
     void reconnect();
     DbError connectionError(const DbError& cause);
     struct Result;
@@ -232,6 +238,7 @@ private:
     quint64 statements_ = 0;
     qint64 lastInsertId_ = 0;
     bool opened_ = false;      // open() succeeded once: reconnect on loss
+    std::vector<ConnectionParams> servers_;
     bool lost_ = false;        // the connection is known to be broken
     bool reconnecting_ = false;
     quint64 reconnections_ = 0;

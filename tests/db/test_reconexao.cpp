@@ -203,3 +203,22 @@ TEST(ReconexaoServidor, CarriesOnAfterTheServerIsKilledAndStartedAgain)
     ASSERT_TRUE(s.iniciar());
     EXPECT_EQ(ateVoltar([&] { return c.scalar(u"SELECT 1").toInt(); }), 1);
 }
+
+// Line 1 of sys.txt may name several servers: a lost connection opens again
+// on the next one that answers.
+TEST(ReconexaoServidor, ALostServerIsReplacedByTheNextOneOfTheList)
+{
+    ServidorProprio a, b;
+    ASSERT_TRUE(a.iniciar());
+    ASSERT_TRUE(b.iniciar());
+    ASSERT_TRUE(a.criar(QStringLiteral("lista"), false));
+    ASSERT_TRUE(b.criar(QStringLiteral("lista"), false));
+    Db c(QStringLiteral("lista"));
+    c.open(a.params(QStringLiteral("lista")));
+    c.setServers({a.params(QStringLiteral("lista")), b.params(QStringLiteral("lista"))});
+    EXPECT_EQ(c.scalar(u"SELECT @@port").toInt(), a.porta());
+
+    a.matar();
+    EXPECT_EQ(ateVoltar([&] { return c.scalar(u"SELECT @@port").toInt(); }), b.porta());
+    EXPECT_EQ(c.params().port, b.porta());
+}
