@@ -4,6 +4,7 @@
 
 #include "../catalogue/registry.h"
 #include "../customers/registry.h"
+#include "../queries/registry.h"
 #include "../sales/registry.h"
 
 void registerScreens(Screens& screens)
@@ -12,4 +13,5 @@ void registerScreens(Screens& screens)
     registerCatalogueScreens(screens);
     registerCustomerScreens(screens);
     registerSalesScreens(screens);
+    registerQueryScreens(screens);
 }
