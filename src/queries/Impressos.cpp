@@ -199,8 +199,13 @@ void ImprimeHistorico(TextReport& rep, const Rows& movimentos, const TotaisHisto
         rep.print(linha, 70, r.text(u"historico").left(27));
         passo();
         rep.print(linha, 1, LinhaSimples());
-        passo();
-        passo();
+        // The blank row after the rule; a new page starts right under its header.
+        if (linha + 2 >= 64) {
+            rep.newPage();
+            linha = 7;
+        } else {
+            linha += 2;
+        }
     }
     rep.close();
 }
