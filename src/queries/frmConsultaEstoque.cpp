@@ -141,8 +141,11 @@ void TfrmConsultaEstoque::btnAtualizarClick()
     Label5->setText(QStringLiteral("%1").arg(matriz->rowCount(), 2, 10, QLatin1Char('0')));
     StringGrid1->setColumnWidth(0, 80);
     StringGrid1->setColumnWidth(1, 400);
+    // Wide enough for the branch's name in the title.
+    const QFontMetrics fm = StringGrid1->horizontalHeader()->fontMetrics();
     for (int c = 2; c < matriz->columnCount(); ++c)
-        StringGrid1->setColumnWidth(c, 90);
+        StringGrid1->setColumnWidth(
+            c, std::max(90, fm.horizontalAdvance(matriz->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
 }
 
 void TfrmConsultaEstoque::btnExcelClick()

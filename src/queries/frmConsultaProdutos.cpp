@@ -55,7 +55,7 @@ QComboBox* lista(QWidget* parent, const char* nome)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setMinimumWidth(220);
+    c->setMinimumWidth(140);
     return c;
 }
 
@@ -146,30 +146,28 @@ void TfrmConsultaProdutos::montarTela()
     filtros->addWidget(CheckBox3, 3, 0);
     topo->addLayout(filtros, 0, 2, 3, 1);
 
-    auto* indicadores = new QGridLayout;
+    // The column indicators and the count, in one line under the filters.
+    auto* indicadores = new QHBoxLayout;
     chk4 = caixa(Panel2, "chk4", QStringLiteral("Mostrar Cód. Interno    <F1>"));
     chk1 = caixa(Panel2, "chk1", QStringLiteral("Mostrar Cód. Fabricante <Ctrl+F2>"));
     chk2 = caixa(Panel2, "chk2", QStringLiteral("Mostrar Referência   <Ctrl+F3>"));
     chk3 = caixa(Panel2, "chk3", QStringLiteral("Mostrar Cód. Barras  <F4>"));
-    int i = 0;
     for (QCheckBox* c : {chk4, chk1, chk2, chk3}) {
         c->setChecked(true);
         c->setEnabled(false);
-        indicadores->addWidget(c, i++, 0);
+        indicadores->addWidget(c);
     }
-    auto* qtd = new QHBoxLayout;
-    qtd->addWidget(new QLabel(QStringLiteral("Quantidade:"), Panel2));
-    Label5 = valor(Panel2, QStringLiteral("Label5"));
-    qtd->addWidget(Label5);
-    qtd->addStretch();
-    indicadores->addLayout(qtd, i, 0);
-    topo->addLayout(indicadores, 0, 3, 3, 1);
+    indicadores->addStretch();
+    indicadores->addWidget(new QLabel(QStringLiteral("Quantidade:"), Panel2));
+    Label5 = valorDestacado(Panel2, QStringLiteral("Label5"));
+    indicadores->addWidget(Label5);
+    topo->addLayout(indicadores, 3, 0, 1, 3);
     topo->setColumnStretch(1, 1);
     Panel2Layout->addLayout(topo);
 
     qryProd = new ConsultaProdutosModel(store_, this);
     DBGrid1 = CriaGrade(Panel2, qryProd, QStringLiteral("DBGrid1"),
-                        {70, 100, 110, 110, 0, 80, 200, 80, 80, 110, 90, 80, 140}, ConsultaProdutosModel::Descricao);
+                        {60, 90, 90, 115, 0, 70, 200, 80, 75, 100, 90, 70, 130}, ConsultaProdutosModel::Descricao);
     DBGrid1->setToolTip(QStringLiteral("Para ver a foto do produto clique com o botão direito"));
     DBGrid1->setColumnHidden(ConsultaProdutosModel::Aplicacao, true);
     DBGrid1->setColumnHidden(ConsultaProdutosModel::MenorPreco, true);

@@ -368,3 +368,22 @@ TEST_F(ConsultaProdutos, PhotoShownOrToldWhyNot)
     EXPECT_TRUE(w.DBGrid1->isEnabled());
     db().exec(u"update cadprod set foto = null where codprod = 90001");
 }
+
+TEST_F(ConsultaProdutos, F7OnAnyScreenOpensTheQuery)
+{
+    TestApp app(db());
+    registerQueryScreens(app.ctx().screens);
+    TfrmModelo outra(app.ctx(), "Outra Tela");
+    auto* campo = new QLineEdit(&outra);
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    campo->setFocus();
+    app.screens().expect([](QDialog& d) {
+        auto& c = dynamic_cast<TfrmConsultaProdutos&>(d);
+        EXPECT_TRUE(c.windowTitle().startsWith("Consulta de Produtos"));
+        EXPECT_GT(c.qryProd->rowCount(), 0);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(campo, Qt::Key_F7);
+    EXPECT_TRUE(app.screens().allStepsUsed());
+}
