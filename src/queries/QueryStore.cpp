@@ -9,22 +9,24 @@ namespace {
 // Only finished products of the price table, not deleted, with a description
 // and an existing section. Each product has one section and at most one
 // brand, so the joins give one row per product and the page is read in
-// description order from idx_cadprod_materiaprima without grouping.
+// description order from idx_cadprod_materiaprima without grouping; the
+// products drive the join (the sections are a lookup), so the order comes
+// from the index and not from a sort of every match.
 constexpr auto kProdutosInicio =
     u"select p.foto, p.TWxCor, if(p.Veiculo='S', p.TWchassi, p.Referencia) referencia, p.aplicacao, p.codprod,"
     u" p.descricao, p.qtestoque, p.punit, p.codfabricante, s.secao, p.ean13, p.vlmenorpreco, p.EndProd, p.codsecao,"
     u" m.marca, datediff(current_date, p.dtcadastro) Diferenca"
-    u" from cadprod p join cadsecao s on s.codsecao = p.codsecao left join cadmarcas m on m.codmarca = p.CodMarca"
+    u" from cadprod p straight_join cadsecao s on s.codsecao = p.codsecao left join cadmarcas m on m.codmarca = p.CodMarca"
     u" where p.materiaprima = 'N' and p.Excluido = 'N' and p.descricao is not null and p.TabPreco = 'S'";
 constexpr auto kProdutosFim = u" order by p.descricao, p.codprod limit ? offset ?";
 constexpr auto kContarInicio =
-    u"select count(*) from cadprod p join cadsecao s on s.codsecao = p.codsecao"
+    u"select count(*) from cadprod p straight_join cadsecao s on s.codsecao = p.codsecao"
     u" where p.materiaprima = 'N' and p.Excluido = 'N' and p.descricao is not null and p.TabPreco = 'S'";
 // A vehicle already on a counted order item is no longer available. NOT
 // EXISTS, so an item without a product does not empty the list.
 constexpr auto kVeiculoDisponivel =
-    u" and not exists (select 1 from pedidoitens i join pedido pd on pd.numped = i.numped"
-    u" where i.codprod = p.codprod and i.Estatistica = 'S' and p.Veiculo = 'S')";
+    u" and (ifnull(p.Veiculo, 'N') <> 'S' or not exists (select 1 from pedidoitens i join pedido pd on pd.numped = i.numped"
+    u" where i.codprod = p.codprod and i.Estatistica = 'S'))";
 
 constexpr auto kDepartamentos = u"select coddepto, departamento from caddepartamento order by departamento";
 constexpr auto kSecoes = u"select codsecao, secao, coddepto from cadsecao order by secao";
