@@ -176,6 +176,13 @@ void TfrmConsultaProdutos::montarTela()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* imagem = PopupMenu1->addAction(QStringLiteral("Imagem do Produto"));
     imagem->setObjectName(QStringLiteral("ImagemdoProduto1"));
+    // The product register, when this installation has it.
+    PopupMenu1->addSeparator();
+    QAction* cadastro = PopupMenu1->addAction(QStringLiteral("002 - Cadastro de Produtos"));
+    cadastro->setObjectName(QStringLiteral("CadastrodeProdutos1"));
+    cadastro->setEnabled(ctx.screens.has(QStringLiteral("TfrmCadastroProdutos")));
+    connect(cadastro, &QAction::triggered, this,
+            [this] { ctx.screens.open(QStringLiteral("TfrmCadastroProdutos"), ctx, this); });
     Panel2Layout->addWidget(DBGrid1, 1);
 
     pnlFoto = new QFrame(Panel2);
