@@ -43,6 +43,10 @@ const std::vector<Caso>& casos()
         {"descricao_ANEL", [] { return porTexto(F::Descricao, QStringLiteral("ANEL")); }},
         {"descricao_BRINCO_INFANTIL", [] { return porTexto(F::Descricao, QStringLiteral("BRINCO INFANTIL")); }},
         {"descricao_sem_resultado", [] { return porTexto(F::Descricao, QStringLiteral("XYZ")); }},
+        // Where vehicles are sold the description kind also reads chassis and colour.
+        {"descricao_com_veiculo_ANEL", [] { return com([](F& f) { f.texto = QStringLiteral("ANEL"); f.descricaoComVeiculo = true; }); }},
+        {"descricao_com_veiculo_sem_resultado",
+         [] { return com([](F& f) { f.texto = QStringLiteral("XYZ"); f.descricaoComVeiculo = true; }); }},
         {"codigo_interno", [] { return porTexto(F::CodInterno, QStringLiteral("4711")); }},
         {"codigo_barras", [] { return porTexto(F::CodBarras, bench::meta(QStringLiteral("sample_ean13"))); }},
         {"referencia", [] { return porTexto(F::Referencia, bench::meta(QStringLiteral("sample_referencia"))); }},

@@ -75,7 +75,10 @@ QString QueryStore::condicoes(const FiltroConsulta& f, Params& params) const
     if (!texto.isEmpty()) {
         switch (f.campo) {
         case FiltroConsulta::Descricao:
-            w += QStringLiteral(" and concat(p.descricao, ifnull(trim(p.TWchassi), ' '), ifnull(trim(p.TWxCor), ' ')) like ?");
+            if (f.descricaoComVeiculo)
+                w += QStringLiteral(" and concat(p.descricao, ifnull(trim(p.TWchassi), ' '), ifnull(trim(p.TWxCor), ' ')) like ?");
+            else
+                w += QStringLiteral(" and p.descricao like ?");
             params.push_back(contem(texto));
             break;
         case FiltroConsulta::CodInterno:

@@ -19,6 +19,10 @@ struct FiltroConsulta {
     bool semMarca = false;         // "Filtrar Por Marca" with "SEM MARCA": brand 0 or none
     bool comEstoque = false;       // "Somente Produtos com Estoque": stock other than zero
     bool veiculoDisponivel = true; // "Mostrar somente veículo disponível"
+    // "Descrição" also finds the chassis and colour of vehicles; a branch
+    // that sells no vehicles searches the description alone, which the
+    // index answers without reading every product.
+    bool descricaoComVeiculo = false;
 };
 
 // The stock matrix's filters.

@@ -273,6 +273,7 @@ FiltroConsulta TfrmConsultaProdutos::filtro() const
     }
     f.comEstoque = CheckBox1->isChecked();
     f.veiculoDisponivel = CheckBox4->isChecked();
+    f.descricaoComVeiculo = ctx.parametro(QStringLiteral("RevendaVeiculos")) != u"N";
     return f;
 }
 

@@ -124,7 +124,18 @@ TEST_F(ConsultaProdutos, FiltersListOnlyFinishedPriceTableProducts)
         {"quote is plain text", [](auto& w) { w.Edit1->setText("O'BRIEN"); }, {90010}},
         {"backslash is plain text", [](auto& w) { w.Edit1->setText("X\\Y"); }, {90010}},
         {"% alone", [](auto& w) { w.Edit1->setText("%"); }, {90010}},
-        {"chassis found through the description kind", [](auto& w) { w.Edit1->setText("CHZQ000"); }, {90009}},
+        {"chassis not searched by description where no vehicles are sold",
+         [&app](auto& w) {
+             app.ctx().parametros.set(u"RevendaVeiculos", QStringLiteral("N"));
+             w.Edit1->setText("CHZQ000");
+         },
+         {}},
+        {"chassis found through the description where vehicles are sold",
+         [&app](auto& w) {
+             app.ctx().parametros.set(u"RevendaVeiculos", QStringLiteral("S"));
+             w.Edit1->setText("CHZQ000");
+         },
+         {90009}},
         {"internal code from the start",
          [](auto& w) {
              w.RadioGroup1Click(FiltroConsulta::CodInterno);
