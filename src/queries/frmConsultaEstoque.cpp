@@ -59,7 +59,7 @@ TfrmConsultaEstoque::TfrmConsultaEstoque(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Consulta Estoque"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmConsultaEstoque"));
-    abrirArquivo = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    abrirArquivo = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     const auto botao = [this](const char* nome, const QString& caption) {
         auto* b = new QPushButton(caption, Panel1);
         b->setObjectName(QString::fromLatin1(nome));
@@ -159,8 +159,9 @@ void TfrmConsultaEstoque::btnExcelClick()
         return;
     }
     ctx.prompter.info(caminho + QStringLiteral(" Gerado com Sucesso"), QStringLiteral("Atenção"));
-    if (abrirArquivo)
-        abrirArquivo(caminho);
+    if (abrirArquivo && !abrirArquivo(caminho))
+        ctx.prompter.warning(QStringLiteral("A planilha foi gravada, mas não há programa para abri-la neste computador."),
+                             QStringLiteral("Atenção"));
 }
 
 void TfrmConsultaEstoque::btnImprimirClick()

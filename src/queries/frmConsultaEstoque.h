@@ -49,8 +49,8 @@ public:
     QTableView* StringGrid1;
     MatrizModel* matriz;
 
-    // Opens the saved spreadsheet with the desktop's program (tests replace it).
-    std::function<void(const QString& path)> abrirArquivo;
+    // Opens the saved spreadsheet with the desktop's program; false when there is none (tests replace it).
+    std::function<bool(const QString& path)> abrirArquivo;
 
     void btnAtualizarClick();
     void btnExcelClick();

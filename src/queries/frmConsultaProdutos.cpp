@@ -72,7 +72,7 @@ TfrmConsultaProdutos::TfrmConsultaProdutos(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Consulta de Produtos"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmConsultaProdutos"));
-    abrirArquivo = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    abrirArquivo = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     montarTela();
     carregarListas();
     RadioGroup1->button(FiltroConsulta::Descricao)->setChecked(true);
@@ -439,8 +439,9 @@ void TfrmConsultaProdutos::btnExcelClick()
         return;
     }
     ctx.prompter.info(caminho + QStringLiteral(" Gerado com Sucesso"), kAtencao);
-    if (abrirArquivo)
-        abrirArquivo(caminho);
+    if (abrirArquivo && !abrirArquivo(caminho))
+        ctx.prompter.warning(QStringLiteral("A planilha foi gravada, mas não há programa para abri-la neste computador."),
+                             QStringLiteral("Atenção"));
 }
 
 void TfrmConsultaProdutos::btnEstoqueClick()

@@ -49,8 +49,8 @@ public:
     QPushButton* btnFecharFoto;
     ConsultaProdutosModel* qryProd;
 
-    // Opens a saved spreadsheet with the desktop's program (tests replace it).
-    std::function<void(const QString& path)> abrirArquivo;
+    // Opens a saved spreadsheet with the desktop's program; false when there is none (tests replace it).
+    std::function<bool(const QString& path)> abrirArquivo;
 
     // Handlers, public so that tests run them as the user would.
     void Pesquisar();

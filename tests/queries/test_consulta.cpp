@@ -278,7 +278,10 @@ TEST_F(ConsultaProdutos, SpreadsheetSavedReadBackAndOpened)
     TestApp app(db());
     TfrmConsultaProdutos w(app.ctx());
     QStringList abertos;
-    w.abrirArquivo = [&](const QString& p) { abertos << p; };
+    w.abrirArquivo = [&](const QString& p) {
+        abertos << p;
+        return true;
+    };
     w.Edit1->setText("ZQ");
     escolhe(w.DBLookupComboBox3, "AURORA");
     w.CheckBox5->setChecked(true);

@@ -147,7 +147,10 @@ TEST_F(Estoque, MatrixSpreadsheetReadBack)
     TestApp app(db());
     TfrmConsultaEstoque w(app.ctx());
     QStringList abertos;
-    w.abrirArquivo = [&](const QString& p) { abertos << p; };
+    w.abrirArquivo = [&](const QString& p) {
+        abertos << p;
+        return true;
+    };
     w.Edit1->setText("ZME");
     w.btnAtualizarClick();
     w.btnExcelClick();
@@ -164,6 +167,13 @@ TEST_F(Estoque, MatrixSpreadsheetReadBack)
     EXPECT_EQ(x["D2"], "7");
     EXPECT_EQ(x["E2"], "");
     EXPECT_EQ(x["E3"], "5");
+
+    // Saved, but nothing on this computer opens it: said, not hidden.
+    app.prompter().clear();
+    w.abrirArquivo = [](const QString&) { return false; };
+    w.btnExcelClick();
+    EXPECT_TRUE(app.prompter().said(caminho + " Gerado com Sucesso"));
+    EXPECT_TRUE(app.prompter().said("A planilha foi gravada, mas não há programa para abri-la neste computador."));
 }
 
 TEST_F(Estoque, HistoryListsPeriodAndBranchWithTotals)
