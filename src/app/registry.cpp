@@ -7,6 +7,7 @@
 #include "../comms/registry.h"
 #include "../customers/registry.h"
 #include "../materials/registry.h"
+#include "../queries/registry.h"
 #include "../sales/registry.h"
 #include "../suppliers/registry.h"
 
@@ -18,6 +19,7 @@ void registerScreens(Screens& screens)
     registerCommsScreens(screens);
     registerCustomerScreens(screens);
     registerMaterialScreens(screens);
+    registerQueryScreens(screens);
     registerSalesScreens(screens);
     registerSupplierScreens(screens);
 }

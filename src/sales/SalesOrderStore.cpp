@@ -90,11 +90,11 @@ constexpr auto kHistoricoFilial =
     u"INSERT INTO estoquefilial (codprod, numped, pcusto, punit, vldesconto, qt, historico, dtestoque, hrestoque, codcli,"
     u" codusur, usuario, Tipo, codfilial) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, 'S', ?)";
 // Relative: two workstations selling the same product both count.
-constexpr auto kBaixaFilial = u"UPDATE estoquef SET qt=qt-? WHERE codprod=? AND codfilial=?";
+constexpr auto kBaixaFilial = u"UPDATE estoquef SET qt=IFNULL(qt,0)-? WHERE codprod=? AND codfilial=?";
 // One round trip for an item: creates the branch row when missing, otherwise
 // lowers it relative to what is there.
 constexpr auto kBaixaFilialCriando =
-    u"INSERT INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, ?) ON DUPLICATE KEY UPDATE qt=qt-?";
+    u"INSERT INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, ?) ON DUPLICATE KEY UPDATE qt=IFNULL(qt,0)-?";
 
 constexpr auto kTotais =
     u"SELECT ifnull(sum(i.qt),0) volumes, ifnull(max(p.vldesconto),0) Desconto, ifnull(sum(i.vlliq),0) TotalReal,"
@@ -570,7 +570,12 @@ constexpr auto kZeraTotais =
     u"UPDATE pedido SET vltotal=0, vlliquido=0, vlorigin=0, vldesconto=0, vlcusto=0, vlcomissao=0, PercComiss=0,"
     u" perlucro=0, perlucroreal=0, VLPCUSTOVENDA=0, VLPCUSTOVENDAREAL=0 WHERE numped=?";
 // Relative: what another workstation sold meanwhile still counts.
-constexpr auto kDevolveFilial = u"UPDATE estoquef SET qt=qt+? WHERE codprod=? AND codfilial=?";
+constexpr auto kDevolveFilial = u"UPDATE estoquef SET qt=IFNULL(qt,0)+? WHERE codprod=? AND codfilial=?";
+// Every move of the branch stock leaves its row in the branch history, so
+// that the history of a product adds up to its branch stock.
+constexpr auto kMovimentoFilial =
+    u"INSERT INTO estoquefilial (codprod, numped, pcusto, punit, qt, historico, dtestoque, hrestoque, codcli, codusur,"
+    u" usuario, Tipo, codfilial) VALUES (?, ?, ?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, ?, ?)";
 constexpr auto kTrocaEstoque = u"UPDATE cadprod SET qtestoque=qtestoque+(?*2) WHERE codprod=?";
 // The unit price stays positive: qt*punit (RecalculaItens at saving) then
 // keeps the exchange negative.
@@ -586,7 +591,7 @@ constexpr auto kPedidoExcluido =
     u"INSERT INTO pedidoexcluido (numped, dtexclusao, hrexclusao) VALUES (?, CURRENT_DATE, CURRENT_TIME)";
 constexpr auto kDevolvePedido =
     u"UPDATE estoquef e JOIN (SELECT codprod, sum(qt) q FROM pedidoitens WHERE numped=? AND codcli=? GROUP BY codprod) i"
-    u" ON i.codprod=e.codprod SET e.qt=e.qt+i.q WHERE e.codfilial=?";
+    u" ON i.codprod=e.codprod SET e.qt=IFNULL(e.qt,0)+i.q WHERE e.codfilial=?";
 constexpr auto kExcluiPedido = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
 constexpr auto kExcluiItens = u"DELETE FROM pedidoitens WHERE numped=? AND codcli=?";
 constexpr auto kExcluiHistorico = u"DELETE FROM estoquefilial WHERE numped=? AND codfilial=?";
@@ -602,6 +607,17 @@ constexpr auto kItensConsulta =
 void garanteFilial(Db& db, int codfilial, int codprod)
 {
     db.exec(kCriaEstoqueFilial, {codfilial, codprod});
+}
+
+// The history row of a branch stock move of qt (positive in, negative out).
+void movimentoFilial(Db& db, const Row& item, int codprod, Decimal qt, const QString& historico, const Movimento& m)
+{
+    if (qt.isZero())
+        return;
+    const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
+    db.exec(kMovimentoFilial, {codprod, item.integer(u"numped"), item.decimal(u"pcusto"), item.decimal(u"punit"), qt,
+                               historico.arg(item.integer(u"numped")), item.integer(u"codcli"), m.codusur, usuario,
+                               QString(qt.isNegative() ? "S" : "E"), m.codfilial});
 }
 
 }  // namespace
@@ -634,18 +650,25 @@ TotaisPedido SalesOrderStore::removeItem(const Remocao& r, const Movimento& m)
         }
         garanteFilial(db_, m.codfilial, codprod);
         db_.exec(kDevolveFilial, {qt, codprod, m.codfilial});
+        movimentoFilial(db_, i, codprod, qt, QStringLiteral("ITEM RETIRADO DO PEDIDO: %1"), m);
         return t;
     });
 }
 
-void SalesOrderStore::lancaTroca(qint64 coditem)
+void SalesOrderStore::lancaTroca(qint64 coditem, const Movimento& m)
 {
     db_.transact([&] {
         const Row i = item(coditem);
-        if (i.isEmpty())
-            return;
-        db_.exec(kTrocaEstoque, {i.decimal(u"qt"), i.integer(u"codprod")});
+        if (i.isEmpty() || i.decimal(u"qt").isNegative())
+            return;  // already an exchange (another workstation may have been quicker)
+        const int codprod = int(i.integer(u"codprod"));
+        db_.exec(kTrocaEstoque, {i.decimal(u"qt"), codprod});
         db_.exec(kTroca, {coditem});
+        // The branch gets back what the item took and the piece returned.
+        const Decimal volta = i.decimal(u"qt") * Decimal(2);
+        garanteFilial(db_, m.codfilial, codprod);
+        db_.exec(kDevolveFilial, {volta, codprod, m.codfilial});
+        movimentoFilial(db_, i, codprod, volta, QStringLiteral("TROCA NO PEDIDO: %1"), m);
         gravaTotais(i.integer(u"numped"));
     });
 }
@@ -666,8 +689,9 @@ TotaisPedido SalesOrderStore::itemSemComissao(qint64 numped, qint64 coditem)
     });
 }
 
-TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, int codfilial)
+TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, const Movimento& m)
 {
+    const int codfilial = m.codfilial;
     return db_.transact([&] {
         const Row i = item(coditem);
         const Decimal total = (qt * i.decimal(u"punit")).rounded(4);
@@ -677,13 +701,15 @@ TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, De
         const int codprod = int(i.integer(u"codprod"));
         garanteFilial(db_, codfilial, codprod);
         db_.exec(kBaixaFilial, {qt - i.decimal(u"qt"), codprod, codfilial});
+        movimentoFilial(db_, i, codprod, i.decimal(u"qt") - qt, QStringLiteral("QUANTIDADE ALTERADA NO PEDIDO: %1"), m);
         return gravaTotais(numped);
     });
 }
 
 TotaisPedido SalesOrderStore::alteraProduto(qint64 numped, qint64 coditem, int codprod, Decimal qt, Decimal punit,
-                                            Decimal subtotal, int codfilial)
+                                            Decimal subtotal, const Movimento& m)
 {
+    const int codfilial = m.codfilial;
     return db_.transact([&] {
         const Row i = item(coditem);
         db_.exec(kAlteraProduto, {codprod, qt, punit, subtotal, subtotal, coditem});
@@ -692,6 +718,8 @@ TotaisPedido SalesOrderStore::alteraProduto(qint64 numped, qint64 coditem, int c
         db_.exec(kDevolveFilial, {i.decimal(u"qt"), antigo, codfilial});
         garanteFilial(db_, codfilial, codprod);
         db_.exec(kBaixaFilial, {qt, codprod, codfilial});
+        movimentoFilial(db_, i, antigo, i.decimal(u"qt"), QStringLiteral("PRODUTO TROCADO NO PEDIDO: %1"), m);
+        movimentoFilial(db_, i, codprod, -qt, QStringLiteral("PRODUTO TROCADO NO PEDIDO: %1"), m);
         return gravaTotais(numped);
     });
 }

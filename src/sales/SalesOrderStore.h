@@ -173,15 +173,16 @@ public:
     // order's totals follow. All or nothing.
     TotaisPedido removeItem(const Remocao& r, const Movimento& m);
     // Turns the item into an exchange: negated, and twice its quantity back
-    // into the product's general stock.
-    void lancaTroca(qint64 coditem);
+    // into the product's general stock and into the branch stock.
+    void lancaTroca(qint64 coditem, const Movimento& m);
     enum class Atributo { CorAcessorio, CorImpressao, TextoImpressao };
     void gravaAtributo(qint64 coditem, Atributo a, const QString& valor);
     TotaisPedido itemSemComissao(qint64 numped, qint64 coditem);
     // The branch stock follows the change of quantity (or of product).
-    TotaisPedido alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, int codfilial);
+    // Both move the branch stock by the difference and write its history row.
+    TotaisPedido alteraQuantidade(qint64 numped, qint64 coditem, Decimal qt, const Movimento& m);
     TotaisPedido alteraProduto(qint64 numped, qint64 coditem, int codprod, Decimal qt, Decimal punit, Decimal subtotal,
-                               int codfilial);
+                               const Movimento& m);
 
     // --- Deleting the order (APAGAR) ---
     // Rows, branch history and statement go; the branch stock comes back.

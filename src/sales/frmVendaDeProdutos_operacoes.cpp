@@ -103,7 +103,7 @@ void TfrmVendaDeProdutos::LanarcomoTroca1Click()
         }
         if (!ctx.prompter.ask(QStringLiteral("Deseja fazer informar uma troca com esse item?"), kAtencao))
             return;
-        store_.lancaTroca(coditem);
+        store_.lancaTroca(coditem, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível lançar a troca: o item ficou como estava."), e);
         return;
@@ -191,7 +191,7 @@ void TfrmVendaDeProdutos::btnConfirmAlteraClick()
         return;
     }
     try {
-        totais_ = store_.alteraQuantidade(numped_, coditem, *q, filial());
+        totais_ = store_.alteraQuantidade(numped_, coditem, *q, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível alterar a quantidade: o item ficou como estava."), e);
         return;
@@ -278,7 +278,7 @@ void TfrmVendaDeProdutos::AdvGlowButton1Click()
     }
     const Decimal subtotal = (*q * *p).rounded(2);
     try {
-        totais_ = store_.alteraProduto(numped_, coditem, int(produtoAltera_.integer(u"codprod")), *q, *p, subtotal, filial());
+        totais_ = store_.alteraProduto(numped_, coditem, int(produtoAltera_.integer(u"codprod")), *q, *p, subtotal, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível alterar o produto: o item ficou como estava."), e);
         return;

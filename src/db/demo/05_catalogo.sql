@@ -169,3 +169,6 @@ REPLACE INTO estvendedor (CodLote, codprod, qtCarregada, qtVendida) VALUES
   (1, 4, 20, 4),
   (1, 5, 6, 1);
 
+
+-- Finished products are on the price table, as the register creates them, so the product query lists them.
+UPDATE cadprod SET TabPreco = 'S' WHERE codprod BETWEEN 1 AND 15 AND materiaprima = 'N';

@@ -1,0 +1,262 @@
+#include "QueryStore.h"
+
+#include "Texto.h"
+
+#include <QHash>
+
+namespace {
+
+// Only finished products of the price table, not deleted, with a description
+// and an existing section. Each product has one section and at most one
+// brand, so the joins give one row per product and the page is read in
+// description order from idx_cadprod_materiaprima without grouping; the
+// products drive the join (the sections are a lookup), so the order comes
+// from the index and not from a sort of every match.
+constexpr auto kProdutosInicio =
+    u"select p.foto, p.TWxCor, if(p.Veiculo='S', p.TWchassi, p.Referencia) referencia, p.aplicacao, p.codprod,"
+    u" p.descricao, p.qtestoque, p.punit, p.codfabricante, s.secao, p.ean13, p.vlmenorpreco, p.EndProd, p.codsecao,"
+    u" m.marca, datediff(current_date, p.dtcadastro) Diferenca"
+    u" from cadprod p straight_join cadsecao s on s.codsecao = p.codsecao left join cadmarcas m on m.codmarca = p.CodMarca"
+    u" where p.materiaprima = 'N' and p.Excluido = 'N' and p.descricao is not null and p.TabPreco = 'S'";
+constexpr auto kProdutosFim = u" order by p.descricao, p.codprod limit ? offset ?";
+constexpr auto kContarInicio =
+    u"select count(*) from cadprod p straight_join cadsecao s on s.codsecao = p.codsecao"
+    u" where p.materiaprima = 'N' and p.Excluido = 'N' and p.descricao is not null and p.TabPreco = 'S'";
+// A vehicle already on a counted order item is no longer available. NOT
+// EXISTS, so an item without a product does not empty the list.
+constexpr auto kVeiculoDisponivel =
+    u" and (ifnull(p.Veiculo, 'N') <> 'S' or not exists (select 1 from pedidoitens i join pedido pd on pd.numped = i.numped"
+    u" where i.codprod = p.codprod and i.Estatistica = 'S'))";
+
+constexpr auto kDepartamentos = u"select coddepto, departamento from caddepartamento order by departamento";
+constexpr auto kSecoes = u"select codsecao, secao, coddepto from cadsecao order by secao";
+constexpr auto kSecoesDoDepto = u"select codsecao, secao, coddepto from cadsecao where coddepto = ? order by secao";
+constexpr auto kMarcas = u"select codmarca, marca from cadmarcas order by marca";
+// The select inside the insert locks the gap where the name would go, so a
+// second workstation waits (or deadlocks and runs again) and then finds it.
+constexpr auto kSemMarca =
+    u"insert into cadmarcas (marca) select 'SEM MARCA' from dual"
+    u" where not exists (select 1 from cadmarcas where marca = 'SEM MARCA')";
+constexpr auto kProduto = u"select * from cadprod where codprod = ?";
+
+constexpr auto kFiliais = u"select codempresa, apelido, fantasia, cnpj from cadempresa order by codempresa";
+// The whole matrix in one statement: each product with its branch rows.
+constexpr auto kMatriz =
+    u"select p.codprod, p.descricao, p.qtestoque, e.codfilial, e.qt from cadprod p"
+    u" left join estoquef e on e.codprod = p.codprod"
+    u" where p.revenda = 'S' and p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S' and p.descricao is not null";
+constexpr auto kMatrizFim = u" order by p.descricao, p.codprod, e.codfilial";
+
+constexpr auto kHistorico =
+    u"select codestoque, ifnull(numped, codnfentrada) codorig, punit, if(qt > 0, qt, 0) entrada,"
+    u" if(qt < 0, -qt, 0) saida, Tipo tipo, usuario, historico, dtestoque, codfilial"
+    u" from estoquefilial where codprod = ?";
+constexpr auto kHistoricoFim = u" order by dtestoque, codestoque";
+constexpr auto kTotais =
+    u"select count(*) total, ifnull(sum(if(qt > 0, qt, 0)), 0) totalentrada, ifnull(sum(if(qt < 0, qt, 0)), 0) totalsaidas,"
+    u" ifnull(sum(qt), 0) diferencial from estoquefilial where codprod = ?";
+
+constexpr auto kBuscaDescricao =
+    u"select codprod, descricao, Referencia, codfabricante, ean13, qtestoque, punit from cadprod"
+    u" where descricao like ? order by descricao, codprod limit ?";
+constexpr auto kBuscaReferencia =
+    u"select codprod, descricao, Referencia, codfabricante, ean13, qtestoque, punit from cadprod"
+    u" where Referencia like ? order by Referencia, codprod limit ?";
+
+QString contem(const QString& t) { return u'%' + EscaparLike(t) + u'%'; }
+QString comeca(const QString& t) { return EscaparLike(t) + u'%'; }
+
+}  // namespace
+
+QString QueryStore::condicoes(const FiltroConsulta& f, Params& params) const
+{
+    QString w;
+    const QString texto = f.texto.trimmed();
+    if (!texto.isEmpty()) {
+        switch (f.campo) {
+        case FiltroConsulta::Descricao:
+            if (f.descricaoComVeiculo)
+                w += QStringLiteral(" and concat(p.descricao, ifnull(trim(p.TWchassi), ' '), ifnull(trim(p.TWxCor), ' ')) like ?");
+            else
+                w += QStringLiteral(" and p.descricao like ?");
+            params.push_back(contem(texto));
+            break;
+        case FiltroConsulta::CodInterno:
+            w += QStringLiteral(" and p.codprod like ?");
+            params.push_back(comeca(texto));
+            break;
+        case FiltroConsulta::CodFabricante:
+            w += QStringLiteral(" and p.codfabricante like ?");
+            params.push_back(comeca(texto));
+            break;
+        case FiltroConsulta::CodBarras:
+            w += QStringLiteral(" and p.ean13 like ?");
+            params.push_back(contem(texto));
+            break;
+        case FiltroConsulta::Referencia:
+            w += QStringLiteral(" and p.Referencia like ?");
+            params.push_back(contem(texto));
+            break;
+        case FiltroConsulta::Aplicacao:
+            w += QStringLiteral(" and p.aplicacao like ?");
+            params.push_back(contem(texto));
+            break;
+        case FiltroConsulta::Chassi:
+            w += QStringLiteral(" and p.TWchassi like ?");
+            params.push_back(contem(texto));
+            break;
+        case FiltroConsulta::Renavan:
+            w += QStringLiteral(" and p.TWrenavam like ?");
+            params.push_back(contem(texto));
+            break;
+        }
+    }
+    if (f.veiculoDisponivel)
+        w += QString::fromUtf16(kVeiculoDisponivel);
+    if (f.semMarca) {
+        w += QStringLiteral(" and (p.CodMarca = 0 or p.CodMarca is null)");
+    } else if (f.marca) {
+        w += QStringLiteral(" and p.CodMarca = ?");
+        params.push_back(*f.marca);
+    }
+    if (f.secao) {
+        w += QStringLiteral(" and p.codsecao = ?");
+        params.push_back(*f.secao);
+    }
+    if (f.comEstoque)
+        w += QStringLiteral(" and p.qtestoque <> 0");
+    return w;
+}
+
+Rows QueryStore::produtos(const FiltroConsulta& f, int limite, int inicio)
+{
+    Params params;
+    const QString sql = QString::fromUtf16(kProdutosInicio) + condicoes(f, params) + QString::fromUtf16(kProdutosFim);
+    params.push_back(limite);
+    params.push_back(inicio);
+    return db_.query(sql, params);
+}
+
+qint64 QueryStore::contarProdutos(const FiltroConsulta& f)
+{
+    Params params;
+    const QString sql = QString::fromUtf16(kContarInicio) + condicoes(f, params);
+    return db_.scalar(sql, params).toLongLong();
+}
+
+Rows QueryStore::departamentos() { return db_.query(kDepartamentos); }
+
+Rows QueryStore::secoes(std::optional<int> departamento)
+{
+    return departamento ? db_.query(kSecoesDoDepto, {*departamento}) : db_.query(kSecoes);
+}
+
+Rows QueryStore::marcas() { return db_.query(kMarcas); }
+
+void QueryStore::garanteSemMarca()
+{
+    db_.transact([&] { db_.exec(kSemMarca); });
+}
+
+Row QueryStore::produto(int codprod) { return db_.first(kProduto, {codprod}); }
+
+std::vector<Filial> QueryStore::filiais()
+{
+    std::vector<Filial> out;
+    for (const Row& r : db_.query(kFiliais)) {
+        Filial f;
+        f.codigo = int(r.integer(u"codempresa"));
+        f.nome = r.text(u"apelido").trimmed().isEmpty() ? r.text(u"fantasia") : r.text(u"apelido");
+        f.cnpj = r.text(u"cnpj");
+        out.push_back(f);
+    }
+    return out;
+}
+
+Matriz QueryStore::matriz(const FiltroMatriz& f)
+{
+    Matriz m;
+    m.filiais = filiais();
+    QHash<int, int> coluna;
+    for (size_t i = 0; i < m.filiais.size(); ++i)
+        coluna.insert(m.filiais[i].codigo, int(i));
+
+    QString sql = QString::fromUtf16(kMatriz);
+    Params params;
+    if (f.comEstoque)
+        sql += QStringLiteral(" and p.qtestoque > 0");
+    if (f.porCodigo) {
+        QString digitos;
+        for (QChar c : f.texto)
+            if (c.isDigit())
+                digitos += c;
+        bool ok = false;
+        const qlonglong codigo = digitos.toLongLong(&ok);
+        if (!ok || codigo <= 0 || codigo > std::numeric_limits<int>::max())
+            return m;  // no code: nothing matches
+        sql += QStringLiteral(" and p.codprod = ?");
+        params.push_back(int(codigo));
+    } else if (!f.texto.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and p.descricao like ?");
+        params.push_back(contem(f.texto.trimmed()));
+    }
+    sql += QString::fromUtf16(kMatrizFim);
+
+    for (const Row& r : db_.query(sql, params)) {
+        const int codprod = int(r.integer(u"codprod"));
+        if (m.linhas.empty() || m.linhas.back().codprod != codprod) {
+            LinhaMatriz l;
+            l.codprod = codprod;
+            l.descricao = r.text(u"descricao");
+            l.geral = r.decimal(u"qtestoque");
+            l.filiais.resize(m.filiais.size());
+            m.linhas.push_back(std::move(l));
+        }
+        if (r.isNull(u"codfilial"))
+            continue;
+        const auto c = coluna.constFind(int(r.integer(u"codfilial")));
+        if (c != coluna.constEnd())  // a row of a branch that no longer exists is not shown
+            m.linhas.back().filiais[size_t(*c)] = r.decimal(u"qt");
+    }
+    return m;
+}
+
+QString QueryStore::condicoesHistorico(const FiltroHistorico& f, Params& params) const
+{
+    QString w;
+    params.push_back(f.codprod);
+    if (f.filial) {
+        w += QStringLiteral(" and codfilial = ?");
+        params.push_back(*f.filial);
+    }
+    if (f.de && f.ate) {
+        w += QStringLiteral(" and dtestoque between ? and ?");
+        params.push_back(*f.de);
+        params.push_back(*f.ate);
+    }
+    return w;
+}
+
+Rows QueryStore::historico(const FiltroHistorico& f)
+{
+    Params params;
+    const QString sql = QString::fromUtf16(kHistorico) + condicoesHistorico(f, params) + QString::fromUtf16(kHistoricoFim);
+    return db_.query(sql, params);
+}
+
+TotaisHistorico QueryStore::totaisHistorico(const FiltroHistorico& f)
+{
+    Params params;
+    const Row r = db_.first(QString::fromUtf16(kTotais) + condicoesHistorico(f, params), params);
+    TotaisHistorico t;
+    t.total = r.integer(u"total");
+    t.totalEntrada = r.decimal(u"totalentrada");
+    t.totalSaidas = r.decimal(u"totalsaidas");
+    t.diferencial = r.decimal(u"diferencial");
+    return t;
+}
+
+Rows QueryStore::buscaProdutos(bool porReferencia, const QString& texto, int limite)
+{
+    return db_.query(porReferencia ? kBuscaReferencia : kBuscaDescricao, {contem(texto), limite});
+}
