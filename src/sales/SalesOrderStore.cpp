@@ -380,7 +380,7 @@ constexpr auto kCompletaGrade =
     u" AND x.tamanho<=>t.tamanho AND x.cor<=>c.cor AND x.serigrafia<=>s.serigrafia)"
     u" ORDER BY i.coditem, t.tamanho, c.cor, s.serigrafia";
 constexpr auto kQtItens = u"SELECT count(*) FROM pedidoitens WHERE numped=?";
-constexpr auto kExcluiPedidoVazio = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
+constexpr auto kExcluiPedidoVazio = u"DELETE FROM pedido WHERE numped=?";
 constexpr auto kExcluiHistoricoVazio = u"DELETE FROM estoquefilial WHERE numped=?";
 constexpr auto kExcluiExtratoVazio = u"DELETE FROM extratoitens WHERE numped=?";
 constexpr auto kLog = u"INSERT INTO log_sistema (numped, log, data, hora) VALUES (?, ?, CURRENT_DATE, CURRENT_TIME)";
@@ -472,10 +472,29 @@ int SalesOrderStore::completaGradeProducao(qint64 numped, const Movimento& m)
 
 int SalesOrderStore::quantidadeItens(qint64 numped) { return db_.scalar(kQtItens, {numped}).toInt(); }
 
-void SalesOrderStore::excluiPedidoVazio(qint64 numped, int codcli, const QString& log)
+namespace {
+// Thrown inside a unit of work when the order is no longer there: the unit
+// is rolled back (no log row, no stock moved) and the caller is told.
+struct PedidoInexistente {};
+}  // namespace
+
+// Orders are deleted by their number alone: an order whose customer is NULL
+// is deleted too, and a deletion that removed nothing is never reported as done.
+bool SalesOrderStore::excluiPedidoVazio(qint64 numped, int, const QString& log)
+{
+    try {
+        excluiPedidoVazioNaUnidade(numped, log);
+    } catch (const PedidoInexistente&) {
+        return false;
+    }
+    return true;
+}
+
+void SalesOrderStore::excluiPedidoVazioNaUnidade(qint64 numped, const QString& log)
 {
     db_.transact([&] {
-        db_.exec(kExcluiPedidoVazio, {numped, codcli});
+        if (db_.exec(kExcluiPedidoVazio, {numped}) == 0)
+            throw PedidoInexistente{};
         // Items removed one by one leave their branch history and statement
         // rows behind; they go with the order.
         db_.exec(kExcluiHistoricoVazio, {numped});
@@ -590,10 +609,10 @@ constexpr auto kExcluiGradePedido =
 constexpr auto kPedidoExcluido =
     u"INSERT INTO pedidoexcluido (numped, dtexclusao, hrexclusao) VALUES (?, CURRENT_DATE, CURRENT_TIME)";
 constexpr auto kDevolvePedido =
-    u"UPDATE estoquef e JOIN (SELECT codprod, sum(qt) q FROM pedidoitens WHERE numped=? AND codcli=? GROUP BY codprod) i"
+    u"UPDATE estoquef e JOIN (SELECT codprod, sum(qt) q FROM pedidoitens WHERE numped=? GROUP BY codprod) i"
     u" ON i.codprod=e.codprod SET e.qt=IFNULL(e.qt,0)+i.q WHERE e.codfilial=?";
-constexpr auto kExcluiPedido = u"DELETE FROM pedido WHERE numped=? AND codcli=?";
-constexpr auto kExcluiItens = u"DELETE FROM pedidoitens WHERE numped=? AND codcli=?";
+constexpr auto kExcluiPedido = u"DELETE FROM pedido WHERE numped=?";
+constexpr auto kExcluiItens = u"DELETE FROM pedidoitens WHERE numped=?";
 constexpr auto kExcluiHistorico = u"DELETE FROM estoquefilial WHERE numped=? AND codfilial=?";
 constexpr auto kExcluiExtrato = u"DELETE FROM extratoitens WHERE numped=?";
 
@@ -724,14 +743,25 @@ TotaisPedido SalesOrderStore::alteraProduto(qint64 numped, qint64 coditem, int c
     });
 }
 
-void SalesOrderStore::excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log)
+bool SalesOrderStore::excluiPedido(qint64 numped, int, int codfilial, const QString& log)
+{
+    try {
+        excluiPedidoNaUnidade(numped, codfilial, log);
+    } catch (const PedidoInexistente&) {
+        return false;
+    }
+    return true;
+}
+
+void SalesOrderStore::excluiPedidoNaUnidade(qint64 numped, int codfilial, const QString& log)
 {
     db_.transact([&] {
         db_.exec(kExcluiGradePedido, {numped});
         db_.exec(kPedidoExcluido, {numped});
-        db_.exec(kDevolvePedido, {numped, codcli, codfilial});
-        db_.exec(kExcluiPedido, {numped, codcli});
-        db_.exec(kExcluiItens, {numped, codcli});
+        db_.exec(kDevolvePedido, {numped, codfilial});
+        if (db_.exec(kExcluiPedido, {numped}) == 0)
+            throw PedidoInexistente{};
+        db_.exec(kExcluiItens, {numped});
         db_.exec(kExcluiHistorico, {numped, codfilial});
         db_.exec(kLog, {numped, log});
         db_.exec(kExcluiExtrato, {numped});

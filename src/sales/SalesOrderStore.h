@@ -139,7 +139,8 @@ public:
     int completaGradeProducao(qint64 numped, const Movimento& m);
     int quantidadeItens(qint64 numped);
     // The empty order and its log row, together.
-    void excluiPedidoVazio(qint64 numped, int codcli, const QString& log);
+    // False when the order was no longer there (nothing was written).
+    bool excluiPedidoVazio(qint64 numped, int codcli, const QString& log);
     struct Fechamento {
         qint64 numped = 0;
         int codcli = 0;
@@ -186,7 +187,8 @@ public:
 
     // --- Deleting the order (APAGAR) ---
     // Rows, branch history and statement go; the branch stock comes back.
-    void excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log);
+    // False when the order was no longer there (nothing was written).
+    bool excluiPedido(qint64 numped, int codcli, int codfilial, const QString& log);
 
     // --- Orders left open ---
     // A screen holds the order it shows with a named lock of the server: the
@@ -214,5 +216,7 @@ public:
     Rows itensConsulta(qint64 numped);
 
 private:
+    void excluiPedidoVazioNaUnidade(qint64 numped, const QString& log);
+    void excluiPedidoNaUnidade(qint64 numped, int codfilial, const QString& log);
     Db& db_;
 };

@@ -162,7 +162,8 @@ void TfrmVendaDeProdutos::excluiAbandonado(const Row& r)
             ctx.prompter.warning(QStringLiteral("O pedido %1 está aberto em outra tela.").arg(numped), kAtencao);
             return;
         }
-        store_.excluiPedido(numped, int(r.integer(u"codcli")), filial(), log);
+        if (!store_.excluiPedido(numped, int(r.integer(u"codcli")), filial(), log))
+            ctx.prompter.warning(QStringLiteral("O pedido %1 não existe mais: nada foi apagado.").arg(numped), kAtencao);
         store_.liberaPedido(numped);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível excluir o pedido %1: ele continua como estava.").arg(numped), e);

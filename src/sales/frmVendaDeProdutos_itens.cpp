@@ -649,7 +649,9 @@ void TfrmVendaDeProdutos::ConfereGrade()
     if (itensModel->rowCount() == 0 || !params_.isS(u"vendaEmGrade"))
         return;
     try {
-        const Row p = store_.produtoPorCodigo(itensModel->item(0, cCodigo)->text().toInt());
+        // The row the user is on, not the first one.
+        const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
+        const Row p = store_.produtoPorCodigo(itensModel->item(linha, cCodigo)->text().toInt());
         if (p.isS(u"Calcados") && p.integer(u"codgrade") == 0)
             ctx.prompter.warning(QStringLiteral("Não foi vinculado grade com esse produto!\nFavor vincular no cadastro de produto"), kAtencao);
     } catch (const DbError& e) {

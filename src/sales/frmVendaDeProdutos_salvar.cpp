@@ -124,9 +124,10 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     try {
         if (store_.quantidadeItens(numped_) == 0) {
             if (ctx.prompter.ask(QStringLiteral("Este pedido não contém itens digitados. Deseja excluí-lo?"), kAtencao)) {
-                store_.excluiPedidoVazio(
-                    numped_, codcli_,
-                    logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas por que não existia itens ele foi deletado")));
+                if (!store_.excluiPedidoVazio(
+                        numped_, codcli_,
+                        logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas por que não existia itens ele foi deletado"))))
+                    ctx.prompter.warning(QStringLiteral("O pedido %1 não existe mais: nada foi apagado.").arg(numped_), kAtencao);
                 limpaProduto();
                 estadoOcioso();
                 for (QWidget* w : std::initializer_list<QWidget*>{lblRevisao, edtNRevisao, lblDtRevisao, edtDtRevisao})
@@ -194,8 +195,9 @@ void TfrmVendaDeProdutos::btnCancelarClick()
         return;
     atualizaTotais();
     try {
-        store_.excluiPedido(numped_, codcli_, filial(),
-                            logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas, o usuario clicou em cancelar")));
+        if (!store_.excluiPedido(numped_, codcli_, filial(),
+                                 logExclusao(QStringLiteral("foi feito na rotina de pedido de vendas, o usuario clicou em cancelar"))))
+            ctx.prompter.warning(QStringLiteral("O pedido %1 não existe mais: nada foi apagado.").arg(numped_), kAtencao);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível apagar o pedido: ele continua como estava."), e);
         releOrdem();
