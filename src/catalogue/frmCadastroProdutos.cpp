@@ -284,6 +284,19 @@ std::optional<Produto> TfrmCadastroProdutos::lerTela()
                     l.w->setFocus();
                     return std::nullopt;
                 }
+                if (precisoes_.isEmpty()) {
+                    try {
+                        precisoes_ = store_.precisoes();
+                    } catch (const DbError&) {
+                        // without the catalogue the usual (15,4) is checked
+                    }
+                }
+                const auto [precisao, escala] = precisoes_.value(l.coluna.toLower(), {15, 4});
+                if (!CabeNaColuna(*n, precisao, escala)) {
+                    ctx.prompter.warning(MensagemNumeroGrande(l.rotulo), kAtencao);
+                    l.w->setFocus();
+                    return std::nullopt;
+                }
                 v = n->toString();
             }
             break;
@@ -476,6 +489,7 @@ void TfrmCadastroProdutos::btnAlterarClick()
 {
     if (produto_.isEmpty())
         return;
+    lido_ = produto_;  // what "Salvar" compares with: only changed columns are written
     aplicarEstado(Estado::Editando);
     PageControl1->setCurrentIndex(1);
     if (DBText24->text().trimmed().isEmpty())

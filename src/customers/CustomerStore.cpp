@@ -118,6 +118,16 @@ QHash<QString, int> CustomerStore::larguras()
     return r;
 }
 
+QHash<QString, std::pair<int, int>> CustomerStore::precisoes()
+{
+    QHash<QString, std::pair<int, int>> r;
+    for (const Row& row : db_.query(u"select column_name, numeric_precision, numeric_scale from information_schema.columns "
+                                    u"where table_schema = database() and table_name = 'cadcliente' and data_type = 'decimal'"))
+        r.insert(row.text(u"column_name").toLower(),
+                 {int(row.integer(u"numeric_precision")), int(row.integer(u"numeric_scale"))});
+    return r;
+}
+
 Row CustomerStore::municipio(qint64 id) { return db_.first(kMunicipio, {id}); }
 
 Row CustomerStore::municipioPorNome(const QString& nome, const QString& uf)

@@ -44,6 +44,8 @@ public:
     Row parametros(int codempresa);
     // Lengths of the text columns of cadcliente, from the server's catalogue.
     QHash<QString, int> larguras();
+    // Precision and scale of its decimal columns (lower-case names).
+    QHash<QString, std::pair<int, int>> precisoes();
 
     Row municipio(qint64 id);
     Row municipioPorNome(const QString& nome, const QString& uf);
