@@ -459,11 +459,11 @@ void TfrmCadClientes::btnAlterarClick()
 
 void TfrmCadClientes::btnSalvarClick()
 {
-    // F5 saves with the cursor still in a checked box: its step runs first.
+    // F5 saves with the cursor still in a changed tax-id box: its step runs first.
     QWidget* foco = focusWidget();
-    if (foco && foco == edit(QStringLiteral("cpf")))
+    if (foco && foco == edit(QStringLiteral("cpf")) && foco->property(kPassoPendente).toBool())
         edtCpfExit();
-    else if (foco && foco == edit(QStringLiteral("cnpj")))
+    else if (foco && foco == edit(QStringLiteral("cnpj")) && foco->property(kPassoPendente).toBool())
         edtCNPJExit();
     if (!btnSalvar->isEnabled())
         return;  // the step found a duplicate

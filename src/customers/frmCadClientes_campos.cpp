@@ -52,6 +52,7 @@ bool TfrmCadClientes::perguntaDocumentoInvalido(const QString& coluna, const QSt
 
 void TfrmCadClientes::edtCpfExit()
 {
+    edit(QStringLiteral("cpf"))->setProperty(kPassoPendente, false);
     perguntaDocumentoInvalido("cpf", QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?"),
                               ValidarCPF(textoGravado("cpf")).valido);
     setCampoHabilitado("cnpj", preenchido("cpf") < 8);
@@ -77,6 +78,7 @@ void TfrmCadClientes::edtCpfExit()
 
 void TfrmCadClientes::edtCNPJExit()
 {
+    edit(QStringLiteral("cnpj"))->setProperty(kPassoPendente, false);
     perguntaDocumentoInvalido("cnpj", QStringLiteral("O CNPJ informado está incorreto. Deseja corrigi-lo agora?"),
                               ValidarCNPJ(textoGravado("cnpj")).valido);
     setCampoHabilitado("cpf", preenchido("cnpj") < 8);

@@ -537,6 +537,8 @@ void TfrmCadClientes::ligarSinais()
     onExit(edit(QStringLiteral("cpf")), [this] { if (btnCancelar->isEnabled()) edtCpfExit(); });
     onExit(edit(QStringLiteral("cnpj")), [this] { if (btnCancelar->isEnabled()) edtCNPJExit(); });
     onExit(edit(QStringLiteral("codmunicipio")), [this] { if (btnCancelar->isEnabled()) edtCodMunicipioExit(); });
+    for (QLineEdit* e : {edit(QStringLiteral("cpf")), edit(QStringLiteral("cnpj"))})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { e->setProperty(kPassoPendente, !carregando); });
 
     connect(edtProcura, &QLineEdit::textChanged, this, &TfrmCadClientes::AtualizaLista);
     connect(rgFiltro, &QComboBox::currentIndexChanged, this, &TfrmCadClientes::AtualizaLista);

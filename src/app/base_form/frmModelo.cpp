@@ -4,6 +4,7 @@
 #include "Texto.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
