@@ -279,7 +279,10 @@ std::optional<Produto> TfrmCadastroProdutos::lerTela()
             if (!t.isEmpty()) {
                 const auto n = LerNumero(t);
                 if (!n) {
-                    ctx.prompter.warning(QStringLiteral("O valor informado em \"%1\" não é um número válido.").arg(l.rotulo),
+                    // Too many digits for any column reads as a number all the same.
+                    ctx.prompter.warning(PareceNumero(t) ? MensagemNumeroGrande(l.rotulo)
+                                                         : QStringLiteral("O valor informado em \"%1\" não é um número válido.")
+                                                               .arg(l.rotulo),
                                          kAtencao);
                     l.w->setFocus();
                     return std::nullopt;

@@ -241,6 +241,8 @@ std::optional<ValoresCliente> TfrmCadClientes::coletar()
             if (modo_ == 2 && static_cast<QLineEdit*>(c.w)->text() == c.mostrado)
                 break;  // untouched: the stored value stays as it is
             const auto n = LerNumero(t);
+            if (!t.isEmpty() && !n && PareceNumero(t))
+                return recusar(MensagemNumeroGrande(rotulo));  // more digits than any column holds
             if (!t.isEmpty() && !n)
                 return recusar(QStringLiteral("O valor informado em \"%1\" não é um número válido.").arg(rotulo));
             const auto [precisao, escala] = precisoes_.value(c.coluna.toLower(), {15, 4});

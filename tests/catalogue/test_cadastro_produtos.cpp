@@ -958,3 +958,33 @@ TEST_F(CadastroProdutos, VehicleFlagIsNotNullAndTheSoldVehicleFilterIsNullSafe)
     db().exec(u"delete from cadprod where codprod = 9301");
     db().exec(u"alter table cadprod modify Veiculo char(1) NOT NULL DEFAULT 'N'");
 }
+
+// A number beyond what its column holds is refused with its field's name,
+// never sent to the server: price decimal(15,4), a percentage decimal(9,4).
+TEST_F(CadastroProdutos, NumberBeyondItsColumnIsRefusedWithItsField)
+{
+    TestApp app(db());
+    TfrmCadastroProdutos f(app.ctx());
+    const char* const grandes[] = {"100.000.000.000", "999999999999999"};
+    for (const char* valor : grandes) {
+        f.btnNovoClick();
+        f.edtDescricao->setText("BRINCO PREÇO ENORME");
+        f.edtSecao->setText("2");
+        f.DBEdit100000->setText(QString::fromLatin1(valor));
+        app.prompter().clear();
+        f.btnSalvarClick();
+        EXPECT_EQ(app.prompter().last().text, "O valor informado em \"Preço Venda:\" é maior do que o campo aceita.")
+            << valor;
+        EXPECT_EQ(f.estado(), TfrmCadastroProdutos::Estado::Inserindo);
+        f.btnCancelarClick();
+    }
+    f.btnNovoClick();
+    f.edtDescricao->setText("BRINCO PREÇO NO LIMITE");
+    f.edtSecao->setText("2");
+    f.DBEdit100000->setText("99.999.999.999,9999");
+    app.prompter().answer(false);
+    f.btnSalvarClick();
+    EXPECT_EQ(db().first(u"select punit from cadprod where descricao = 'BRINCO PREÇO NO LIMITE'").decimal(u"punit"),
+              Decimal::parse(u"99999999999.9999").value());
+    EXPECT_TRUE(db().first(u"select 1 from cadprod where descricao = 'BRINCO PREÇO ENORME'").isEmpty());
+}

@@ -846,6 +846,7 @@ TEST_F(Clientes, SaveTellsWhatReallyHappened)
         t.set("edtCNPJ", "63.025.530/0001-04");
         t.set("edtCliente", "RELEITURA FALHA LTDA");
         t.set("edtCodMunicipio", "3526902");
+        t.p().answer(false);  // the CNPJ box still has the cursor: its step runs first
         t.f->btnSalvarClick();
         EXPECT_EQ(t.p().last().text, "O cliente foi gravado, mas não pôde ser lido de novo.")
             << t.p().texts().join(" | ").toStdString();
@@ -904,7 +905,7 @@ TEST_F(Clientes, FieldStepsRunOnlyWhileEditingAndF5ChecksTheFocusedTaxId)
     EXPECT_EQ(t.contar("cliente = 'CPF NOVO COM F5'"), 1) << t.p().texts().join(" | ").toStdString();
     EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
     EXPECT_FALSE(t.on("btnSalvar"));
-    EXPECT_TRUE(t.w("edtIE")->isEnabled());  // the one box browsing leaves open
+    EXPECT_FALSE(t.w("edtIE")->isEnabled());  // left as "Novo" set it for a person
     EXPECT_FALSE(t.w("edtCliente")->isEnabled());
 
     // Cancelar leaves "Editar" off.
