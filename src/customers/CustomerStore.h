@@ -68,6 +68,10 @@ public:
     // Copy into the supplier register; false when that tax id is already a
     // supplier. Keys of cliente are the lower-case column names of cadcliente.
     bool copiarParaFornecedor(const QHash<QString, QVariant>& cliente);
+    // The first customer column whose text is longer than the supplier's
+    // column it is copied into (an older database), with that length; empty
+    // when all fit.
+    std::pair<QString, int> campoLongoParaFornecedor(const QHash<QString, QVariant>& cliente);
 
 
 private:

@@ -931,5 +931,15 @@ TEST_F(Clientes, SupplierCopyTakesTheLongestTexts)
     const Row fo = db().first(u"select bairro, cidade, contato from cadfornec where cgc = '45.723.174/0001-10'");
     for (const char16_t* col : {u"bairro", u"cidade", u"contato"})
         EXPECT_EQ(fo.text(col), longo) << QString::fromUtf16(col).toStdString();
+
+    // An older database with a narrower supplier column: the field is named, nothing is written.
+    db().exec(u"delete from cadfornec where cgc = '45.723.174/0001-10'");
+    db().exec(u"alter table cadfornec modify bairro varchar(60) DEFAULT NULL");
+    t.set("edtCNPJ", "28.117.466/0001-08");
+    t.w<QPushButton>("btnFornecedor")->click();
+    EXPECT_EQ(t.p().last().text, "O campo \"Bairro\" tem mais de 60 caracteres, o que o cadastro de fornecedores aceita; "
+                                 "o cliente não foi copiado.");
+    EXPECT_EQ(db().scalar(u"select count(*) from cadfornec where cgc = '28.117.466/0001-08'").toInt(), 0);
+    db().exec(u"alter table cadfornec modify bairro varchar(100) DEFAULT NULL");
     t.f->btnCancelarClick();
 }
