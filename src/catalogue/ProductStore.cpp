@@ -26,9 +26,18 @@ constexpr auto kMaiorEan = u"select floor(max(ean13 * 1)) + 1 from cadprod where
 constexpr auto kUsoPedido = u"select 1 from pedidoitens where codprod = ? limit 1";
 constexpr auto kUsoNfSaida = u"select 1 from nfsaidasitens where codprod = ? limit 1";
 constexpr auto kUsoNfEntrada = u"select 1 from nfentradasitens where codprod = ? limit 1";
+// Stock that was moved or is held is history the product keeps.
+constexpr const char16_t* kUsoEstoque[] = {
+    u"select 1 from estoque where codprod = ? limit 1", u"select 1 from estoquefilial where codprod = ? limit 1",
+    u"select 1 from transfitens where codprod = ? limit 1", u"select 1 from estoquef where codprod = ? and qt <> 0 limit 1"};
 constexpr auto kLock = u" lock in share mode";
 constexpr auto kExcluir = u"delete from cadprod where codprod = ?";
 constexpr auto kExcluirSessoesDoProduto = u"delete from CadSessoes where CodProd = ?";
+// Rows that only describe the product (no history): they go with it.
+constexpr const char16_t* kExcluirDoProduto[] = {
+    u"delete from precoqtde where codprod = ?", u"delete from cadpromocaoitens where CodProd = ?",
+    u"delete from loteitens where codprod = ?", u"delete from cadprodcomboitem where codprod = ?",
+    u"delete from estoquef where codprod = ?"};
 constexpr auto kMarcarExcluido = u"update cadprod set Excluido = ? where codprod = ?";
 
 constexpr auto kSecao = u"select * from cadsecao where codsecao = ?";
@@ -171,7 +180,9 @@ QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
     if (f.naoExcluidos)
         w += QStringLiteral(" and p.Excluido = 'N'");
     if (f.ocultarVeiculosVendidos)
-        w += QStringLiteral(" and not (p.Veiculo = 'S' and exists (")
+        // "<=>": a product of an older database with no vehicle flag (null) is
+        // no vehicle, and must not drop out of the list.
+        w += QStringLiteral(" and not (p.Veiculo <=> 'S' and exists (")
              + QString::fromUtf16(kVendido).arg(QStringLiteral("p.codprod"), QStringLiteral(" and n.EntSai = 'SAIDA'"))
              + QStringLiteral("))");
     if (f.semMarca)
@@ -245,18 +256,23 @@ int ProductStore::inserir(Produto& p)
     }
 }
 
-void ProductStore::atualizar(const Produto& p)
+void ProductStore::atualizar(const Produto& p, const Produto& lido)
 {
     QString sets;
     Params params;
     for (auto it = p.cbegin(); it != p.cend(); ++it) {
         if (it.key().compare(u"codprod", Qt::CaseInsensitive) == 0)
             continue;
+        const auto antes = lido.constFind(it.key());
+        if (antes != lido.cend() && antes->isNull() == it.value().isNull() && *antes == it.value())
+            continue;  // unchanged: another workstation may have moved it since
         if (!sets.isEmpty())
             sets += u',';
         sets += identificador(it.key()) + QStringLiteral(" = ?");
         params.push_back(valorDaColuna(it.key(), it.value()));
     }
+    if (sets.isEmpty())
+        return;
     params.push_back(valorCi(p, QStringLiteral("codprod")).toInt());
     db_.transact([&] { db_.exec(QStringLiteral("update cadprod set ") + sets + QStringLiteral(" where codprod = ?"), params); });
 }
@@ -282,7 +298,12 @@ UsoProduto ProductStore::excluir(int codprod)
         for (const auto& [sql, u] : checks)
             if (!db_.first(QString::fromUtf16(sql) + QString::fromUtf16(kLock), {codprod}).isEmpty())
                 return u;
+        for (const char16_t* sql : kUsoEstoque)
+            if (!db_.first(QString::fromUtf16(sql) + QString::fromUtf16(kLock), {codprod}).isEmpty())
+                return UsoProduto::Estoque;
         db_.exec(kExcluir, {codprod});
+        for (const char16_t* sql : kExcluirDoProduto)
+            db_.exec(QString::fromUtf16(sql), {codprod});
         // A later product may get this code again (max + 1): it must not
         // inherit the sessions of this one.
         db_.exec(kExcluirSessoesDoProduto, {codprod});
@@ -308,6 +329,16 @@ QString ProductStore::maiorEanCurtoMaisUm()
     if (v.isNull() || !v.isValid())
         return QString();
     return QString::number(v.toLongLong());
+}
+
+QHash<QString, std::pair<int, int>> ProductStore::precisoes()
+{
+    QHash<QString, std::pair<int, int>> r;
+    for (const Row& row : db_.query(u"select column_name, numeric_precision, numeric_scale from information_schema.columns "
+                                    u"where table_schema = database() and table_name = 'cadprod' and data_type = 'decimal'"))
+        r.insert(row.text(u"column_name").toLower(),
+                 {int(row.integer(u"numeric_precision")), int(row.integer(u"numeric_scale"))});
+    return r;
 }
 
 Row ProductStore::secao(int codsecao) { return db_.first(kSecao, {codsecao}); }

@@ -7,7 +7,9 @@
 #include "Db.h"
 #include "catalogo.h"
 
+#include <QHash>
 #include <optional>
+#include <utility>
 
 // The filters of the product list.
 struct FiltroLista {
@@ -34,8 +36,8 @@ struct FiscalRecusado {
     DbError erro;
 };
 
-// What keeps a product from being deleted.
-enum class UsoProduto { Nenhum, Pedido, NotaSaida, NotaEntrada };
+// What keeps a product from being deleted. Estoque: stock moved or held.
+enum class UsoProduto { Nenhum, Pedido, NotaSaida, NotaEntrada, Estoque };
 
 // A unique column of cadprod that the register checks before saving.
 enum class CampoUnico { Ean13, CodFabricante, Referencia, Chassi, Motor };
@@ -57,17 +59,27 @@ public:
     // workstation took it meanwhile, one new code is read and the write is
     // tried once more. Answers the code stored. Throws DbError otherwise.
     int inserir(Produto& p);
-    // Writes every column of the edited row, keyed by its code.
-    void atualizar(const Produto& p);
+    // Writes the columns of the edited row whose value differs from the row
+    // as it was read (lido), keyed by its code: what the screen did not
+    // change (stock, sale dates, status moved by a sale elsewhere) is left to
+    // whoever changed it meanwhile.
+    void atualizar(const Produto& p, const Produto& lido);
     // Another product holding this value; exceto: the product being edited.
     bool existeOutro(CampoUnico campo, const QString& valor, std::optional<int> exceto);
-    // Deletes the product unless something uses it (checked again under lock).
+    // Deletes the product unless something uses it (checked again under lock),
+    // together with its price tiers, promotion, batch and combo items and its
+    // empty branch stock rows, all in one transaction: a later product that
+    // gets the same code starts clean.
     UsoProduto excluir(int codprod);
     void marcarExcluido(int codprod, bool excluido);
     // A vehicle sold on an invoice that was neither cancelled nor returned.
     bool veiculoVendido(int codprod);
     // Text of the largest short barcode plus one; empty when there is none.
     QString maiorEanCurtoMaisUm();
+
+    // Precision and scale of each numeric column of cadprod (lower-case
+    // names), from the server's catalogue: typed numbers are checked against them.
+    QHash<QString, std::pair<int, int>> precisoes();
 
     // Lookups of the register.
     Row secao(int codsecao);

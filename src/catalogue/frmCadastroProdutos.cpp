@@ -279,8 +279,24 @@ std::optional<Produto> TfrmCadastroProdutos::lerTela()
             if (!t.isEmpty()) {
                 const auto n = LerNumero(t);
                 if (!n) {
-                    ctx.prompter.warning(QStringLiteral("O valor informado em \"%1\" não é um número válido.").arg(l.rotulo),
+                    // Too many digits for any column reads as a number all the same.
+                    ctx.prompter.warning(PareceNumero(t) ? MensagemNumeroGrande(l.rotulo)
+                                                         : QStringLiteral("O valor informado em \"%1\" não é um número válido.")
+                                                               .arg(l.rotulo),
                                          kAtencao);
+                    l.w->setFocus();
+                    return std::nullopt;
+                }
+                if (precisoes_.isEmpty()) {
+                    try {
+                        precisoes_ = store_.precisoes();
+                    } catch (const DbError&) {
+                        // without the catalogue the usual (15,4) is checked
+                    }
+                }
+                const auto [precisao, escala] = precisoes_.value(l.coluna.toLower(), {15, 4});
+                if (!CabeNaColuna(*n, precisao, escala)) {
+                    ctx.prompter.warning(MensagemNumeroGrande(l.rotulo), kAtencao);
                     l.w->setFocus();
                     return std::nullopt;
                 }
@@ -476,6 +492,7 @@ void TfrmCadastroProdutos::btnAlterarClick()
 {
     if (produto_.isEmpty())
         return;
+    lido_ = produto_;  // what "Salvar" compares with: only changed columns are written
     aplicarEstado(Estado::Editando);
     PageControl1->setCurrentIndex(1);
     if (DBText24->text().trimmed().isEmpty())

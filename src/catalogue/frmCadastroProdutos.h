@@ -235,6 +235,8 @@ private:
     ProductStore store_;
     Estado estado_ = Estado::Navegando;
     Produto produto_;
+    Produto lido_;  // the row as read when "Editar" was pressed
+    QHash<QString, std::pair<int, int>> precisoes_;  // numeric columns: precision, scale
     bool produtoGravado_ = false;  // produto_ is a row of cadprod (sessions may be kept)
     bool podeEditar_ = false;
     bool ncmEncontrado_ = false;

@@ -46,7 +46,7 @@ bool TfrmCadastroProdutos::gravar(Produto& p)
         if (estado_ == Estado::Inserindo)
             store_.inserir(p);
         else
-            store_.atualizar(p);
+            store_.atualizar(p, lido_);
         return true;
     } catch (const DbError& e) {
         // Another workstation stored the same barcode or reference meanwhile.
@@ -166,6 +166,7 @@ void TfrmCadastroProdutos::btnExcluirClick()
     if (uso != UsoProduto::Nenhum) {
         const QString onde = uso == UsoProduto::Pedido      ? QStringLiteral("em algum pedido")
                              : uso == UsoProduto::NotaSaida ? QStringLiteral("em alguma nota fiscal de saída")
+                             : uso == UsoProduto::Estoque   ? QStringLiteral("em algum movimento de estoque")
                                                             : QStringLiteral("em alguma nota fiscal de entrada");
         ctx.prompter.warning(
             QStringLiteral("Não será possível excluir este produto por conta de ele estar presente %1.").arg(onde), kAtencao);

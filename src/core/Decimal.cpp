@@ -9,8 +9,11 @@ std::int64_t roundedQuotient(__int128 num, __int128 den, Rounding mode)
     if (den < 0) { num = -num; den = -den; }
     __int128 q = num / den;
     __int128 r = num % den;
-    if (r == 0)
+    if (r == 0) {
+        if (q > __int128(INT64_MAX) || q < __int128(INT64_MIN))
+            throw DecimalOverflow();
         return std::int64_t(q);
+    }
     const bool neg = num < 0;
     const __int128 twice = (r < 0 ? -r : r) * 2;
     bool away = false;
@@ -22,6 +25,8 @@ std::int64_t roundedQuotient(__int128 num, __int128 den, Rounding mode)
     }
     if (away)
         q += neg ? -1 : 1;
+    if (q > __int128(INT64_MAX) || q < __int128(INT64_MIN))
+        throw DecimalOverflow();
     return std::int64_t(q);
 }
 
@@ -69,6 +74,8 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     __int128 raw = intPart * kScale + frac;
     if (roundDigit >= 5)
         ++raw;
+    if (raw > __int128(INT64_MAX))
+        return std::nullopt;
     return fromRaw(std::int64_t(neg ? -raw : raw));
 }
 
@@ -79,7 +86,10 @@ Decimal Decimal::fromSql(QStringView text)
 
 Decimal Decimal::fromDouble(double v)
 {
-    return fromRaw(std::llround(v * double(kScale)));
+    const double raw = std::round(v * double(kScale));
+    if (!(raw > -9.2e18 && raw < 9.2e18))  // NaN too
+        throw DecimalOverflow();
+    return fromRaw(std::llround(raw));
 }
 
 QString Decimal::toString() const

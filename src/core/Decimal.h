@@ -7,6 +7,14 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// A result outside the type's range (about ±9,2 trillion units). Thrown
+// instead of wrapping around: a wrapped total is a plausible wrong number.
+class DecimalOverflow : public std::overflow_error {
+public:
+    DecimalOverflow() : std::overflow_error("Decimal fora do intervalo") {}
+};
 
 enum class Rounding {
     HalfUp,    // half away from zero: what the printed documents and prices use
@@ -22,8 +30,8 @@ public:
 
     constexpr Decimal() = default;
     constexpr Decimal(int units) : raw_(std::int64_t(units) * kScale) {}
-    constexpr Decimal(long units) : raw_(std::int64_t(units) * kScale) {}
-    constexpr Decimal(long long units) : raw_(std::int64_t(units) * kScale) {}
+    constexpr Decimal(long units) : raw_(escalar(units)) {}
+    constexpr Decimal(long long units) : raw_(escalar(units)) {}
 
     static constexpr Decimal fromRaw(std::int64_t raw) { Decimal d; d.raw_ = raw; return d; }
     // Plain SQL/C form: optional sign, digits, optional "." and fraction
@@ -50,15 +58,29 @@ public:
     bool isZero() const { return raw_ == 0; }
     bool isNegative() const { return raw_ < 0; }
 
-    friend constexpr Decimal operator+(Decimal a, Decimal b) { return fromRaw(a.raw_ + b.raw_); }
-    friend constexpr Decimal operator-(Decimal a, Decimal b) { return fromRaw(a.raw_ - b.raw_); }
-    friend constexpr Decimal operator-(Decimal a) { return fromRaw(-a.raw_); }
+    // Sums, differences, products and quotients throw DecimalOverflow when
+    // the result does not fit.
+    friend constexpr Decimal operator+(Decimal a, Decimal b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a.raw_, b.raw_, &r))
+            throw DecimalOverflow();
+        return fromRaw(r);
+    }
+    friend constexpr Decimal operator-(Decimal a, Decimal b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(a.raw_, b.raw_, &r))
+            throw DecimalOverflow();
+        return fromRaw(r);
+    }
+    friend constexpr Decimal operator-(Decimal a) { return Decimal() - a; }
     // Products and quotients keep six places, rounded half up.
     friend Decimal operator*(Decimal a, Decimal b);
     // Division by zero gives zero: callers check the divisor where it matters.
     friend Decimal operator/(Decimal a, Decimal b);
-    Decimal& operator+=(Decimal o) { raw_ += o.raw_; return *this; }
-    Decimal& operator-=(Decimal o) { raw_ -= o.raw_; return *this; }
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
 
@@ -66,9 +88,17 @@ public:
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
 
 private:
+    static constexpr std::int64_t escalar(long long units)
+    {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(std::int64_t(units), kScale, &r))
+            throw DecimalOverflow();
+        return r;
+    }
     std::int64_t raw_ = 0;
 };
 
 // Whole-number divisions of __int128 with a rounding mode; shared by the
-// arithmetic above and by rounding to places.
+// arithmetic above and by rounding to places. Throws DecimalOverflow when
+// the quotient does not fit in 64 bits.
 std::int64_t roundedQuotient(__int128 num, __int128 den, Rounding mode);

@@ -1,6 +1,7 @@
 #include "Formato.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -115,6 +116,22 @@ std::optional<Decimal> LerNumero(const QString& typed)
             t.remove(u'.');
     }
     return Decimal::parse(t);
+}
+
+bool CabeNaColuna(Decimal v, int precisao, int escala)
+{
+    const int inteiros = std::clamp(precisao - escala, 0, 12);
+    std::int64_t limite = 1;
+    for (int i = 0; i < inteiros; ++i)
+        limite *= 10;
+    // Rounded to the column's places first: 99.999,99995 does not fit a (9,4) column.
+    const Decimal r = v.abs().rounded(std::clamp(escala, 0, Decimal::kPlaces));
+    return r < Decimal(static_cast<long long>(limite));
+}
+
+QString MensagemNumeroGrande(const QString& rotulo)
+{
+    return QStringLiteral("O valor informado em \"%1\" é maior do que o campo aceita.").arg(rotulo);
 }
 
 QString NomeDiaSemana(int dayOfWeek)

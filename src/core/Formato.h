@@ -23,6 +23,13 @@ QString FormatMoeda(Decimal v);
 // ("12.5"). Empty or anything else gives nullopt.
 std::optional<Decimal> LerNumero(const QString& typed);
 
+// Whether a value fits a DECIMAL(precisao, escala) column: at most
+// precisao - escala whole digits (99.999.999.999 for the usual (15,4)).
+// A value beyond it is refused where it is typed, never sent to the server.
+bool CabeNaColuna(Decimal v, int precisao = 15, int escala = 4);
+// The refusal of such a value: "O valor informado em "Preço" é maior do que o campo aceita."
+QString MensagemNumeroGrande(const QString& rotulo);
+
 // Delphi-style date/time format: d dd ddd dddd m mm mmm mmmm yy yyyy
 // h hh n nn s ss, text inside "..." or '...' copied as is, any other
 // character copied. Portuguese weekday and month names in lower case.

@@ -1,5 +1,7 @@
 #include "Texto.h"
 
+#include <QRegularExpression>
+
 namespace {
 QChar semAcento(QChar c)
 {
@@ -92,4 +94,37 @@ const QString& LinhaLonga()
 {
     static const QString s(136, u'-');
     return s;
+}
+
+QString LimparLinha(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    bool visivel = false;
+    for (QChar c : texto) {
+        if (c == u'\n' || c == u'\r' || c == u'\t') {
+            r += u' ';
+            continue;
+        }
+        const auto cat = c.category();
+        if (cat == QChar::Other_Control)
+            continue;
+        if (cat != QChar::Other_Format && !c.isSpace())
+            visivel = true;
+        r += c;
+    }
+    if (visivel)
+        return r;
+    // Only blanks stay as typed (the screens trim them); any invisible
+    // format character among them makes the whole value nothing.
+    for (QChar c : r)
+        if (c.category() == QChar::Other_Format)
+            return QString();
+    return r;
+}
+
+bool PareceNumero(const QString& texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?[\\d.]*\\d[\\d.]*(,\\d*)?\\s*$"));
+    return numero.match(texto).hasMatch();
 }

@@ -23,6 +23,15 @@ QString Arredondar(const QString& s);
 // The result is still bound as a value, never put into the statement.
 QString EscaparLike(const QString& texto);
 
+// A value for a one-line field: line breaks and tabs become a blank, other
+// control characters (NUL…) are dropped, and a text made only of invisible
+// format characters (a lone right-to-left override, zero-width spaces) and
+// blanks becomes empty: nobody could find the record by what the screen shows.
+QString LimparLinha(const QString& texto);
+// Whether a text holds a number as a user types it (digits with optional
+// sign, thousands points and a decimal comma).
+bool PareceNumero(const QString& texto);
+
 // Key filters for number boxes. The result is the character to insert, or a
 // null QChar when the key is refused; `beep` tells whether to beep.
 struct FiltroTecla {

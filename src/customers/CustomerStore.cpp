@@ -118,6 +118,16 @@ QHash<QString, int> CustomerStore::larguras()
     return r;
 }
 
+QHash<QString, std::pair<int, int>> CustomerStore::precisoes()
+{
+    QHash<QString, std::pair<int, int>> r;
+    for (const Row& row : db_.query(u"select column_name, numeric_precision, numeric_scale from information_schema.columns "
+                                    u"where table_schema = database() and table_name = 'cadcliente' and data_type = 'decimal'"))
+        r.insert(row.text(u"column_name").toLower(),
+                 {int(row.integer(u"numeric_precision")), int(row.integer(u"numeric_scale"))});
+    return r;
+}
+
 Row CustomerStore::municipio(qint64 id) { return db_.first(kMunicipio, {id}); }
 
 Row CustomerStore::municipioPorNome(const QString& nome, const QString& uf)
@@ -203,6 +213,26 @@ void CustomerStore::prepararTabelaTelefone()
 {
     db_.exec(kCriarTelefone);
     db_.addColumnIfMissing(u"Telefone", u"Enviado", u"char(1) default 'N'");
+}
+
+std::pair<QString, int> CustomerStore::campoLongoParaFornecedor(const QHash<QString, QVariant>& c)
+{
+    static const std::pair<const char*, const char*> destino[] = {
+        {"cliente", "fornecedor"}, {"fantasia", "fantasia"}, {"endereco", "endereco"}, {"bairro", "bairro"},
+        {"uf", "uf"}, {"cidade", "cidade"}, {"cep", "cep"}, {"cnpj", "cgc"}, {"ie", "ie"}, {"cpf", "cpf"},
+        {"tel1", "tel1"}, {"tel2", "tel2"}, {"tel3", "tel3"}, {"contato", "contato"},
+        {"insc_municipal", "insc_municipal"}, {"email", "email"}};
+    QHash<QString, int> larguras;
+    for (const Row& r : db_.query(u"select column_name, character_maximum_length from information_schema.columns "
+                                  u"where table_schema = database() and table_name = 'cadfornec' "
+                                  u"and character_maximum_length is not null"))
+        larguras.insert(r.text(u"column_name").toLower(), int(r.integer(u"character_maximum_length")));
+    for (const auto& [origem, coluna] : destino) {
+        const int largura = larguras.value(QString::fromLatin1(coluna), 0);
+        if (largura > 0 && c.value(QString::fromLatin1(origem)).toString().trimmed().size() > largura)
+            return {QString::fromLatin1(origem), largura};
+    }
+    return {};
 }
 
 bool CustomerStore::copiarParaFornecedor(const QHash<QString, QVariant>& c)

@@ -44,6 +44,8 @@ public:
     Row parametros(int codempresa);
     // Lengths of the text columns of cadcliente, from the server's catalogue.
     QHash<QString, int> larguras();
+    // Precision and scale of its decimal columns (lower-case names).
+    QHash<QString, std::pair<int, int>> precisoes();
 
     Row municipio(qint64 id);
     Row municipioPorNome(const QString& nome, const QString& uf);
@@ -66,6 +68,10 @@ public:
     // Copy into the supplier register; false when that tax id is already a
     // supplier. Keys of cliente are the lower-case column names of cadcliente.
     bool copiarParaFornecedor(const QHash<QString, QVariant>& cliente);
+    // The first customer column whose text is longer than the supplier's
+    // column it is copied into (an older database), with that length; empty
+    // when all fit.
+    std::pair<QString, int> campoLongoParaFornecedor(const QHash<QString, QVariant>& cliente);
 
 
 private:

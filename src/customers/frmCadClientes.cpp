@@ -45,6 +45,7 @@ TfrmCadClientes::TfrmCadClientes(AppContext& context, QWidget* parent)
         ctx.sessao.codempresa = ctx.empresa.text(u"codempresa");
     try {
         larguras_ = store_.larguras();
+        precisoes_ = store_.precisoes();
     } catch (const DbError&) {
         // without the catalogue the boxes simply carry no length limit
     }
@@ -162,8 +163,10 @@ void TfrmCadClientes::preencher(const Row& r)
             static_cast<QLineEdit*>(c.w)->setText(tem ? FormatarData(r.date(c.coluna)) : QString());
             break;
         case Tipo::Decimal:
-            static_cast<QLineEdit*>(c.w)->setText(tem ? FormatFloat(QStringLiteral("#,##0.00"), r.decimal(c.coluna))
+            // Up to the four places the columns hold: 33,3333 stays 33,3333.
+            static_cast<QLineEdit*>(c.w)->setText(tem ? FormatFloat(QStringLiteral("#,##0.00##"), r.decimal(c.coluna))
                                                       : QString());
+            c.mostrado = static_cast<QLineEdit*>(c.w)->text();
             break;
         default:
             static_cast<QLineEdit*>(c.w)->setText(tem ? r.text(c.coluna) : QString());
@@ -235,9 +238,16 @@ std::optional<ValoresCliente> TfrmCadClientes::coletar()
         }
         case Tipo::Decimal: {
             const QString t = textoGravado(c.coluna);
+            if (modo_ == 2 && static_cast<QLineEdit*>(c.w)->text() == c.mostrado)
+                break;  // untouched: the stored value stays as it is
             const auto n = LerNumero(t);
+            if (!t.isEmpty() && !n && PareceNumero(t))
+                return recusar(MensagemNumeroGrande(rotulo));  // more digits than any column holds
             if (!t.isEmpty() && !n)
                 return recusar(QStringLiteral("O valor informado em \"%1\" não é um número válido.").arg(rotulo));
+            const auto [precisao, escala] = precisoes_.value(c.coluna.toLower(), {15, 4});
+            if (n && !CabeNaColuna(*n, precisao, escala))
+                return recusar(MensagemNumeroGrande(rotulo));
             v.emplace_back(c.coluna, t.isEmpty() ? Param(nullptr) : Param(*n));
             break;
         }
@@ -270,7 +280,8 @@ void TfrmCadClientes::habilitaCampos()
 void TfrmCadClientes::desabilitaCampos()
 {
     for (Campo& c : campos_)
-        c.w->setEnabled(false);
+        if (c.coluna != u"ie")
+            c.w->setEnabled(false);
     for (QToolButton* b : {btnSiteSintegra, SpeedButton7, SpeedButton8, SpeedButton9})
         b->setEnabled(false);
 }
@@ -457,6 +468,14 @@ void TfrmCadClientes::btnAlterarClick()
 
 void TfrmCadClientes::btnSalvarClick()
 {
+    // F5 saves with the cursor still in a changed tax-id box: its step runs first.
+    QWidget* foco = focusWidget();
+    if (foco && foco == edit(QStringLiteral("cpf")) && foco->property(kPassoPendente).toBool())
+        edtCpfExit();
+    else if (foco && foco == edit(QStringLiteral("cnpj")) && foco->property(kPassoPendente).toBool())
+        edtCNPJExit();
+    if (!btnSalvar->isEnabled())
+        return;  // the step found a duplicate
     if (!criticaCadCli())
         return;
     if (textoGravado("codmunicipio").size() < 5) {
@@ -471,15 +490,32 @@ void TfrmCadClientes::btnSalvarClick()
             codcli_ = store_.inserir(*valores);
         else
             store_.atualizar(codcli_, *valores);
-        preencher(store_.carregar(codcli_));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("O cliente não foi gravado."), e);
         return;
     }
+    // From here the row is stored: a second "Salvar" must not insert a copy.
     modo_ = 2;
+    Row gravado;
+    bool lido = false;
+    try {
+        gravado = store_.carregar(codcli_);
+        lido = true;
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O cliente foi gravado, mas não pôde ser lido de novo."), e);
+    }
+    if (lido && gravado.isEmpty()) {
+        // An update of a row that another workstation deleted meanwhile stores nothing.
+        ctx.prompter.warning(QStringLiteral("Este cliente não existe mais no cadastro."), kAtencao);
+        codcli_ = 0;
+        modo_ = 0;
+    }
+    if (lido)
+        preencher(gravado);
     desabilitaCampos();
-    botoes(true, true, false, false, btnExcluir->isEnabled(), true, false);
-    carregarConta();  // a new limit changes what is left of it
+    botoes(true, codcli_ > 0, false, false, btnExcluir->isEnabled(), true, false);
+    if (codcli_ > 0)
+        carregarConta();  // a new limit changes what is left of it
     try {
         store_.prepararTabelaTelefone();
     } catch (const DbError&) {
@@ -566,7 +602,6 @@ void TfrmCadClientes::btnCancelarClick()
         modo_ = 0;
     }
     preencher(r);
-    btnAlterar->setEnabled(codcli_ > 0);
 }
 
 // Customers with movements stay: their orders, receivables and invoices point at them.

@@ -94,6 +94,7 @@ private:
         int pagina;
         int span = 1;  // how many label+box cells of the page's grid it takes
         QWidget* w = nullptr;
+        QString mostrado;  // a number's text as loaded: untouched, it is not written back
     };
 
     void montarTela();
@@ -139,6 +140,7 @@ private:
     ContaClienteStore conta_;
     std::vector<Campo> campos_;
     QHash<QString, int> larguras_;
+    QHash<QString, std::pair<int, int>> precisoes_;
     int modo_ = 0;
     int codcli_ = 0;  // key of the customer on the record, 0 when none
 

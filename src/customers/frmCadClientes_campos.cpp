@@ -52,6 +52,7 @@ bool TfrmCadClientes::perguntaDocumentoInvalido(const QString& coluna, const QSt
 
 void TfrmCadClientes::edtCpfExit()
 {
+    edit(QStringLiteral("cpf"))->setProperty(kPassoPendente, false);
     perguntaDocumentoInvalido("cpf", QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?"),
                               ValidarCPF(textoGravado("cpf")).valido);
     setCampoHabilitado("cnpj", preenchido("cpf") < 8);
@@ -77,6 +78,7 @@ void TfrmCadClientes::edtCpfExit()
 
 void TfrmCadClientes::edtCNPJExit()
 {
+    edit(QStringLiteral("cnpj"))->setProperty(kPassoPendente, false);
     perguntaDocumentoInvalido("cnpj", QStringLiteral("O CNPJ informado está incorreto. Deseja corrigi-lo agora?"),
                               ValidarCNPJ(textoGravado("cnpj")).valido);
     setCampoHabilitado("cpf", preenchido("cnpj") < 8);
@@ -187,6 +189,16 @@ void TfrmCadClientes::btnFornecedorClick()
                             "tel1", "tel2", "tel3", "contato", "codmunicipio", "insc_municipal", "email"})
         c.insert(QString::fromLatin1(col), textoGravado(QString::fromLatin1(col)));
     try {
+        if (const auto [longo, largura] = store_.campoLongoParaFornecedor(c); !longo.isEmpty()) {
+            const Campo* cp = campo(longo);
+            const QString rotulo = cp ? QString(cp->rotulo).remove(u':').trimmed() : longo;
+            ctx.prompter.warning(QStringLiteral("O campo \"%1\" tem mais de %2 caracteres, o que o cadastro de "
+                                                "fornecedores aceita; o cliente não foi copiado.")
+                                     .arg(rotulo)
+                                     .arg(largura),
+                                 kAtencao);
+            return;
+        }
         if (!store_.copiarParaFornecedor(c)) {
             ctx.prompter.info(QStringLiteral("Este CNPJ já está cadastrado como fornecedor"));
             return;

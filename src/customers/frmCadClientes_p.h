@@ -10,6 +10,8 @@
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
+// Property of a tax-id box changed since its exit step last ran.
+constexpr char kPassoPendente[] = "passoPendente";
 
 // Forces capitals or small letters as the user types.
 class CaixaValidator : public QValidator {

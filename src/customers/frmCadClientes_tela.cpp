@@ -50,7 +50,7 @@ void TfrmCadClientes::montarTela()
         {"edtCpf", "cpf", "CPF:", Tipo::Mascara, Normal, "999.999.999-99", 0},
         {"edtRG", "rg", "RG:", Tipo::Texto, Normal, {}, 0},
         {"edtOrgExp", "orgexp", "Org. Exp. RG:", Tipo::Texto, Alta, {}, 0},
-        {"edtDtEmissao", "dtemissao", "Emissão RG:", Tipo::DataTexto, Alta, "99/99/9999", 0},
+        {"edtDtEmissao", "dtemissao", "Emissão RG:", Tipo::Texto, Alta, {}, 0},
         {"edtCliente", "cliente", "Nome / Razão Social:", Tipo::Texto, Alta, {}, 0, 2},
         {"edtFantasia", "fantasia", "Nome Fantasia:", Tipo::Texto, Alta, {}, 0, 2},
         {"edtApelido", "Apelido", "Apelido:", Tipo::Texto, Alta, {}, 0},
@@ -264,8 +264,9 @@ QWidget* TfrmCadClientes::criarCampo(Campo& c)
             e->setValidator(new CaixaValidator(c.caixa == Alta, e));
         if (c.tipo == Tipo::Texto || c.tipo == Tipo::Operadora) {
             const int max = c.extra.toInt();
+            // The column's own length wins: a shorter box would cut a stored value.
             if (max > 0 || largura > 0)
-                e->setMaxLength(max > 0 && largura > 0 ? std::min(max, largura) : std::max(max, largura));
+                e->setMaxLength(largura > 0 ? largura : max);
         }
         if (c.tipo == Tipo::Leitura || c.tipo == Tipo::LeituraData || c.tipo == Tipo::Operadora) {
             e->setReadOnly(true);
@@ -520,9 +521,12 @@ void TfrmCadClientes::ligarSinais()
     });
     connect(bntVer, &QPushButton::clicked, this, [abrirMapa] { abrirMapa(QStringLiteral("TfrmDirections")); });
 
-    onExit(edit(QStringLiteral("cpf")), [this] { edtCpfExit(); });
-    onExit(edit(QStringLiteral("cnpj")), [this] { edtCNPJExit(); });
-    onExit(edit(QStringLiteral("codmunicipio")), [this] { edtCodMunicipioExit(); });
+    // Field steps belong to a record being entered or edited, never to a closed one.
+    onExit(edit(QStringLiteral("cpf")), [this] { if (btnCancelar->isEnabled()) edtCpfExit(); });
+    onExit(edit(QStringLiteral("cnpj")), [this] { if (btnCancelar->isEnabled()) edtCNPJExit(); });
+    onExit(edit(QStringLiteral("codmunicipio")), [this] { if (btnCancelar->isEnabled()) edtCodMunicipioExit(); });
+    for (QLineEdit* e : {edit(QStringLiteral("cpf")), edit(QStringLiteral("cnpj"))})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { e->setProperty(kPassoPendente, !carregando); });
 
     connect(edtProcura, &QLineEdit::textChanged, this, &TfrmCadClientes::AtualizaLista);
     connect(rgFiltro, &QComboBox::currentIndexChanged, this, &TfrmCadClientes::AtualizaLista);

@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString envRoot()
 {
+    // The program's own data folder, never the user's home: the temp folder
+    // under the root is cleaned.
     const QString r = qEnvironmentVariable("TRESSOLAS_ROOT");
-    return r.isEmpty() ? QDir::homePath() : r;
+    if (!r.isEmpty())
+        return r;
+    const QString dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(dados.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dados)
+        .filePath(QStringLiteral("tressolas"));
 }
 
 void ownerOnly(const QString& path)

@@ -14,8 +14,9 @@ class Settings {
 public:
     // Finds sys.txt beside the executable, else under <root>/bkp/. The root
     // folder (what the old installations called the system drive) is
-    // $TRESSOLAS_ROOT or the user's home folder. tressolas.ini lives beside
-    // the sys.txt that was found (beside the executable when there is none).
+    // $TRESSOLAS_ROOT or the program's own data folder (<user data>/tressolas).
+    // tressolas.ini lives beside the sys.txt that was found (beside the
+    // executable when there is none).
     static Settings locate(const QString& executableDir);
     // Explicit files, for tests and tools. sysTxt may not exist.
     Settings(QString sysTxtPath, QString iniPath);

@@ -1,10 +1,19 @@
 #include "Aplicativo.h"
+#include "Decimal.h"
 #include "Grade.h"
 #include "frmModelo.h"
 #include "TestApp.h"
 #include "TestDb.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QCryptographicHash>
 #include <QTcpSocket>
 #include <QDir>
@@ -133,12 +142,16 @@ TEST_F(BaseScreen, TemporaryFilesAreCleanedOnlyForExactlyLocalhost)
         Settings s(app.root() + "/bkp/sys.txt", app.root() + "/bkp/tressolas.ini");
         s.setValue("paths/root", app.root());
         AppContext ctx{db(), s, app.prompter(), app.screens(), {}, {}, {}, {}};
-        writeFile(app.root() + "/temp/velho.tmp", "x");
-        writeFile(app.root() + "/temp/sub/fica.tmp", "x");
+        const QString velho = TfrmModelo::ArquivoTemporario(s, "velho.tmp");
+        EXPECT_EQ(velho, app.root() + "/temp/tressolas-velho.tmp");
+        writeFile(velho, "x");
+        writeFile(app.root() + "/temp/sub/tressolas-fica.tmp", "x");
+        writeFile(app.root() + "/temp/de-outro-programa.txt", "x");  // not the program's: stays
         Tela t(ctx);
-        const bool cleaned = !QFile::exists(app.root() + "/temp/velho.tmp");
+        const bool cleaned = !QFile::exists(velho);
         EXPECT_EQ(cleaned, QByteArray(server) == "localhost") << server;
-        EXPECT_TRUE(QFile::exists(app.root() + "/temp/sub/fica.tmp"));
+        EXPECT_TRUE(QFile::exists(app.root() + "/temp/sub/tressolas-fica.tmp"));
+        EXPECT_TRUE(QFile::exists(app.root() + "/temp/de-outro-programa.txt")) << server;
     }
 }
 
@@ -202,8 +215,12 @@ TEST(Aplicativo, AFailureEscapingAHandlerIsReportedAndTheProgramGoesOn)
     QPushButton outro;
     QObject::connect(&outro, &QPushButton::clicked, [] { throw std::runtime_error("quebrou"); });
     QTest::mouseClick(&outro, Qt::LeftButton);
+    QPushButton conta;
+    QObject::connect(&conta, &QPushButton::clicked, [] { (void)(Decimal(2147483648LL) * Decimal(2147483648LL)); });
+    QTest::mouseClick(&conta, Qt::LeftButton);
     app->falha = anterior;
-    ASSERT_EQ(relatos.size(), 4);
+    ASSERT_EQ(relatos.size(), 6);
+    EXPECT_TRUE(relatos[4].startsWith("O resultado da conta passa do maior valor que o sistema aceita"));
     EXPECT_EQ(relatos[0], "Ocorreu um erro no banco de dados e a operação não foi concluída.");
     EXPECT_TRUE(relatos[1].contains("Table 'x' doesn't exist"));
     EXPECT_EQ(relatos[2], "Ocorreu um erro interno e a operação não foi concluída.");
@@ -225,4 +242,113 @@ TEST(Grade, EnterAndDoubleClickPickTheRow)
     EXPECT_EQ(grade->objectName(), "DBGrid1");
     EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
     delete grade;
+}
+
+
+// Enter moves on from every kind of control that has the focus; a button
+// still presses, a text of several lines still breaks its line.
+TEST_F(BaseScreen, EnterMovesOnFromEveryKindOfControl)
+{
+    TestApp app(db());
+    Tela t(app.ctx());
+    auto* editavel = new QPlainTextEdit;
+    t.findChild<QWidget*>("Panel2")->layout()->addWidget(editavel);
+    std::vector<std::pair<const char*, QWidget*>> controles;
+    auto junta = [&](const char* nome, QWidget* w) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        t.findChild<QWidget*>("Panel2")->layout()->addWidget(w);
+        controles.emplace_back(nome, w);
+    };
+    junta("QCheckBox", new QCheckBox("marca"));
+    junta("QRadioButton", new QRadioButton("opção"));
+    auto* combo = new QComboBox;
+    combo->addItems({"A", "B"});
+    junta("QComboBox", combo);
+    junta("QDateEdit", new QDateEdit);
+    junta("QToolButton", new QToolButton);
+    junta("QSlider", new QSlider(Qt::Horizontal));
+    auto* leitura = new QPlainTextEdit("só leitura");
+    leitura->setReadOnly(true);
+    junta("QPlainTextEdit (leitura)", leitura);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    t.activateWindow();
+    for (const auto& [nome, w] : controles) {
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus()) << nome;
+        QTest::keyClick(w, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(w->hasFocus()) << nome;
+    }
+    EXPECT_EQ(t.salvou, 0);
+    t.btnSalvar->setFocus();
+    QTest::keyClick(t.btnSalvar, Qt::Key_Return);
+    EXPECT_EQ(t.salvou, 1);  // a focused button presses
+    editavel->setFocus();
+    QTest::keyClicks(editavel, "linha");
+    QTest::keyClick(editavel, Qt::Key_Return);
+    EXPECT_TRUE(editavel->hasFocus());
+    EXPECT_EQ(editavel->toPlainText(), "linha\n");
+}
+
+// Hints show after 100 ms and stay 7 s.
+TEST_F(BaseScreen, HintPauses)
+{
+    TestApp app(db());
+    Tela t(app.ctx());
+    EXPECT_EQ(qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
+    t.edtA->setToolTip("Dica");
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    QHelpEvent dica(QEvent::ToolTip, QPoint(2, 2), t.edtA->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(t.edtA, &dica);
+    EXPECT_EQ(t.edtA->toolTipDuration(), 7000);
+}
+
+// Pasted texts: control characters go, a lone invisible character is no
+// value, a cut is said, and a number that does not fit is not pasted.
+TEST_F(BaseScreen, PastedTextIsCleanedAndACutIsReported)
+{
+    TestApp app(db());
+    Tela t(app.ctx());
+    t.edtB->setMaxLength(10);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    t.activateWindow();
+    auto colar = [&](QLineEdit* e, const QString& texto) {
+        e->clear();
+        e->setFocus();
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        return e->text();
+    };
+    struct Caso {
+        QString colado;
+        QString fica;
+        const char* aviso;  // nullptr: nothing said
+    };
+    const Caso casos[] = {
+        {QStringLiteral("ANEL\nLISO"), QStringLiteral("ANEL LISO"), nullptr},
+        {QString::fromUtf16(u"A\u0000B", 3), QStringLiteral("AB"), nullptr},
+        {QString::fromUtf16(u"\u202e"), QString(), nullptr},
+        {QStringLiteral("BRINCO ARGOLA GRANDE"), QStringLiteral("BRINCO ARG"),
+         "O texto colado é maior do que o campo (10 caracteres) e foi cortado."},
+        {QStringLiteral("12345678901234"), QString(), "O número colado tem mais dígitos do que o campo aceita; nada foi colado."},
+        {QStringLiteral("1.234,56"), QStringLiteral("1.234,56"), nullptr},
+    };
+    for (const Caso& c : casos) {
+        app.prompter().clear();
+        EXPECT_EQ(colar(t.edtB, c.colado), c.fica) << c.colado.toStdString();
+        if (c.aviso)
+            EXPECT_EQ(app.prompter().last().text, QString::fromUtf8(c.aviso)) << c.colado.toStdString();
+        else
+            EXPECT_TRUE(app.prompter().records().empty()) << c.colado.toStdString();
+    }
+    // A control character that comes in another way (a drop, the menu) goes too.
+    t.edtA->setFocus();
+    t.edtA->clear();
+    t.edtA->insert(QString::fromUtf16(u"X\u0007Y"));
+    EXPECT_EQ(t.edtA->text(), "XY");
 }

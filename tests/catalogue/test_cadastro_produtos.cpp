@@ -841,3 +841,150 @@ TEST_F(CadastroProdutos, NewUserFromTheMainWindowWithTheKeyboard)
     EXPECT_EQ(db().first(u"select punit from cadprod where codprod = 5").decimal(u"punit"), Decimal::parse(u"42.5").value());
     EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
 }
+
+// A sale on another workstation between "Editar" and "Salvar" moves stock,
+// sale date and status; saving the edit keeps what the sale wrote.
+TEST_F(CadastroProdutos, SavingAnEditKeepsWhatASaleElsewhereWroteMeanwhile)
+{
+    TestApp app(db());
+    TfrmCadastroProdutos f(app.ctx());
+    const int cod = novoProduto(app, f, "ANEL VENDIDO EM OUTRA ESTACAO");
+    db().exec(u"update cadprod set qtestoque = 10, Situacao = 'DISPONIVEL', dtultvenda = null, Excluido = 'N' where codprod = ?",
+              {cod});
+    f.AbrirProduto(cod);
+    f.btnAlterarClick();
+    {
+        auto outra = testDb().connect(QStringLiteral("caixa2"));
+        outra->exec(u"update cadprod set qtestoque = qtestoque - 3, Situacao = 'VENDIDO', dtultvenda = CURRENT_DATE, "
+                    u"Excluido = 'S' where codprod = ?",
+                    {cod});
+    }
+    f.edtDescricao->setText("ANEL VENDIDO EM OUTRA ESTACAO ALTERADO");
+    app.prompter().answer(false);
+    f.btnSalvarClick();
+    EXPECT_EQ(f.estado(), TfrmCadastroProdutos::Estado::Navegando);
+    const Row r = db().first(u"select * from cadprod where codprod = ?", {cod});
+    EXPECT_EQ(r.text(u"descricao"), "ANEL VENDIDO EM OUTRA ESTACAO ALTERADO");
+    EXPECT_EQ(r.decimal(u"qtestoque"), Decimal(7));
+    EXPECT_EQ(r.text(u"Situacao"), "VENDIDO");
+    EXPECT_EQ(r.date(u"dtultvenda"), QDate::currentDate());
+    EXPECT_EQ(r.text(u"Excluido"), "S");
+    // The screen shows the row as stored now.
+    EXPECT_EQ(f.produto().value(QStringLiteral("qtestoque")).toString().toDouble(), 7.0);
+}
+
+// The rows that only describe a product go with it: a product that later
+// gets the same code (the highest plus one) starts without them.
+TEST_F(CadastroProdutos, DeletedProductTakesItsRowsAlongAndItsCodeIsReusedClean)
+{
+    TestApp app(db());
+    TfrmCadastroProdutos f(app.ctx());
+    const int cod = novoProduto(app, f, "PRODUTO COM FAIXAS A EXCLUIR");
+    const char* const linhas[] = {
+        "insert into precoqtde (codprod, qtde, preco) values (?, 10, 9.5)",
+        "insert into cadpromocaoitens (CodPromocao, CodProd, Preco) values (77, ?, 5)",
+        "insert into loteitens (CodLote, codprod) values (88, ?)",
+        "insert into cadprodcomboitem (comboid, codprod, Qtde) values (99, ?, 1)",
+        "insert into estoquef (codprod, codfilial, qt) values (?, 1, 0)"};
+    for (const char* sql : linhas)
+        db().exec(QString::fromLatin1(sql), {cod});
+    f.AbrirProduto(cod);
+    f.btnAlterarClick();
+    app.prompter().answer(true);
+    f.btnExcluirClick();
+    EXPECT_EQ(app.prompter().last().text, "Produto excluído com sucesso.");
+
+    const int novo = novoProduto(app, f, "PRODUTO NOVO NO MESMO CODIGO");
+    EXPECT_EQ(novo, cod);
+    for (const char* tabela : {"precoqtde", "cadpromocaoitens", "loteitens", "cadprodcomboitem", "estoquef"})
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from %1 where codprod = ?").arg(QString::fromLatin1(tabela)),
+                              {novo})
+                      .toInt(),
+                  0)
+            << tabela;
+}
+
+// Stock that moved or is held is history: the product stays, with all its rows.
+TEST_F(CadastroProdutos, ProductWithStockHistoryCannotBeDeleted)
+{
+    TestApp app(db());
+    TfrmCadastroProdutos f(app.ctx());
+    const char* const historicos[] = {
+        "insert into estoque (codprod, qt, dtestoque) values (?, 5, CURRENT_DATE)",
+        "insert into estoquefilial (codprod, codfilial, qt, dtestoque) values (?, 1, 5, CURRENT_DATE)",
+        "insert into transfitens (codprod, codfilialorigem, qt) values (?, 1, 2)",
+        "insert into estoquef (codprod, codfilial, qt) values (?, 2, 4)"};
+    for (const char* sql : historicos) {
+        const int cod = novoProduto(app, f, "PRODUTO COM HISTORICO");
+        db().exec(QString::fromLatin1(sql), {cod});
+        db().exec(u"insert into precoqtde (codprod, qtde, preco) values (?, 10, 9.5)", {cod});
+        f.AbrirProduto(cod);
+        f.btnAlterarClick();
+        app.prompter().answer(true);
+        f.btnExcluirClick();
+        EXPECT_EQ(app.prompter().last().text,
+                  "Não será possível excluir este produto por conta de ele estar presente em algum movimento de estoque.")
+            << sql;
+        EXPECT_FALSE(db().first(u"select 1 from cadprod where codprod = ?", {cod}).isEmpty()) << sql;
+        EXPECT_FALSE(db().first(u"select 1 from precoqtde where codprod = ?", {cod}).isEmpty()) << sql;
+        f.btnCancelarClick();
+    }
+}
+
+// "Veiculo" is never null in a new database; the sold-vehicle filter still
+// keeps a product of an older database whose flag is null.
+TEST_F(CadastroProdutos, VehicleFlagIsNotNullAndTheSoldVehicleFilterIsNullSafe)
+{
+    const Row col = db().first(u"select IS_NULLABLE, COLUMN_DEFAULT from information_schema.COLUMNS where "
+                               u"TABLE_SCHEMA = database() and TABLE_NAME = 'cadprod' and COLUMN_NAME = 'Veiculo'");
+    EXPECT_EQ(col.text(u"IS_NULLABLE"), "NO");
+    EXPECT_TRUE(col.text(u"COLUMN_DEFAULT").contains(u'N'));
+
+    db().exec(u"alter table cadprod modify Veiculo char(1) DEFAULT 'N'");  // as an older database has it
+    testDb().runScript(
+        "INSERT INTO cadprod (codprod, descricao, codsecao, Veiculo, Excluido, materiaprima) VALUES "
+        "(9301, 'PULSEIRA SEM FLAG NOTA', 1, NULL, 'N', 'N');"
+        "INSERT INTO nfsaidas (numtranssaida, numnota, EntSai, dtsaida) VALUES (9301, 2, 'SAIDA', CURRENT_DATE);"
+        "INSERT INTO nfsaidasitens (numtranssaida, codprod, qt, Devolvido) VALUES (9301, 9301, 1, 'N')");
+    ProductStore store(db());
+    FiltroLista filtro;
+    filtro.texto = QStringLiteral("PULSEIRA SEM FLAG");
+    filtro.ocultarVeiculosVendidos = true;
+    const Rows rows = store.listar(filtro, 10, 0);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(store.contar(filtro), 1);
+    db().exec(u"delete from nfsaidasitens where numtranssaida = 9301");
+    db().exec(u"delete from nfsaidas where numtranssaida = 9301");
+    db().exec(u"delete from cadprod where codprod = 9301");
+    db().exec(u"alter table cadprod modify Veiculo char(1) NOT NULL DEFAULT 'N'");
+}
+
+// A number beyond what its column holds is refused with its field's name,
+// never sent to the server: price decimal(15,4), a percentage decimal(9,4).
+TEST_F(CadastroProdutos, NumberBeyondItsColumnIsRefusedWithItsField)
+{
+    TestApp app(db());
+    TfrmCadastroProdutos f(app.ctx());
+    const char* const grandes[] = {"100.000.000.000", "999999999999999"};
+    for (const char* valor : grandes) {
+        f.btnNovoClick();
+        f.edtDescricao->setText("BRINCO PREÇO ENORME");
+        f.edtSecao->setText("2");
+        f.DBEdit100000->setText(QString::fromLatin1(valor));
+        app.prompter().clear();
+        f.btnSalvarClick();
+        EXPECT_EQ(app.prompter().last().text, "O valor informado em \"Preço Venda:\" é maior do que o campo aceita.")
+            << valor;
+        EXPECT_EQ(f.estado(), TfrmCadastroProdutos::Estado::Inserindo);
+        f.btnCancelarClick();
+    }
+    f.btnNovoClick();
+    f.edtDescricao->setText("BRINCO PREÇO NO LIMITE");
+    f.edtSecao->setText("2");
+    f.DBEdit100000->setText("99.999.999.999,9999");
+    app.prompter().answer(false);
+    f.btnSalvarClick();
+    EXPECT_EQ(db().first(u"select punit from cadprod where descricao = 'BRINCO PREÇO NO LIMITE'").decimal(u"punit"),
+              Decimal::parse(u"99999999999.9999").value());
+    EXPECT_TRUE(db().first(u"select 1 from cadprod where descricao = 'BRINCO PREÇO ENORME'").isEmpty());
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 Decimal D(const char* s) { return *Decimal::parse(QString::fromUtf8(s)); }
 }
@@ -152,4 +154,69 @@ TEST(Formato, ReadsTypedDates)
     EXPECT_EQ(LerData("29022024"), QDate(2024, 2, 29));
     for (const char* bad : {"31/02/2026", "29/02/2025", "00/01/2026", "12/13/2026", "hoje", ""})
         EXPECT_FALSE(LerData(QString::fromUtf8(bad))) << bad;
+}
+
+// Results outside the range throw; they never wrap into a plausible number
+// (2147483648 × 2147483648 used to show 0, a 12-digit quantity × 69,90 a
+// negative subtotal).
+TEST(Decimal, ArithmeticOutsideTheRangeThrows)
+{
+    const Decimal max = Decimal::fromRaw(INT64_MAX);
+    const Decimal min = Decimal::fromRaw(INT64_MIN);
+    const std::pair<const char*, std::function<Decimal()>> casos[] = {
+        {"2147483648 x 2147483648", [] { return D("2147483648") * D("2147483648"); }},
+        {"999999999999 x 69.90", [] { return D("999999999999") * D("69.90"); }},
+        {"max + 0.000001", [&] { return max + Decimal::fromRaw(1); }},
+        {"min - 0.000001", [&] { return min - Decimal::fromRaw(1); }},
+        {"-min", [&] { return -min; }},
+        {"max / 0.5", [&] { return max / D("0.5"); }},
+        {"+= past max", [&] { Decimal d = max; d += Decimal(1); return d; }},
+        {"units past the range", [] { return Decimal(10'000'000'000'000LL); }},
+        {"double past the range", [] { return Decimal::fromDouble(1e20); }},
+    };
+    for (const auto& [nome, conta] : casos)
+        EXPECT_THROW(conta(), DecimalOverflow) << nome;
+    // Right at the edges nothing throws.
+    EXPECT_EQ((max - Decimal::fromRaw(1)) + Decimal::fromRaw(1), max);
+    EXPECT_EQ(D("99999999999.9999") * Decimal(9), D("899999999999.9991"));
+    EXPECT_FALSE(Decimal::parse(u"9223372036854.999999"));  // one past the largest value
+}
+
+// A typed value beyond what its DECIMAL column holds is refused before any
+// statement: decimal(15,4) holds 11 whole digits, decimal(9,4) five.
+TEST(Formato, NumberThatDoesNotFitItsColumn)
+{
+    EXPECT_TRUE(CabeNaColuna(D("99999999999.9999")));
+    EXPECT_FALSE(CabeNaColuna(D("100000000000")));
+    EXPECT_FALSE(CabeNaColuna(D("-100000000000")));
+    EXPECT_TRUE(CabeNaColuna(D("99999.9999"), 9, 4));
+    EXPECT_FALSE(CabeNaColuna(D("99999.99995"), 9, 4));  // rounds to 100000
+    EXPECT_FALSE(CabeNaColuna(D("123456"), 9, 4));
+    EXPECT_TRUE(CabeNaColuna(Decimal(), 9, 4));
+    EXPECT_EQ(MensagemNumeroGrande("Preço"), "O valor informado em \"Preço\" é maior do que o campo aceita.");
+}
+
+// One-line fields: control characters go, a value of invisible characters
+// only is no value.
+TEST(Texto, LimparLinhaDropsControlAndLoneInvisibleCharacters)
+{
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("ANEL"), QStringLiteral("ANEL")},
+        {QString::fromUtf16(u"AN\u0000EL", 5), QStringLiteral("ANEL")},
+        {QStringLiteral("LINHA 1\nLINHA 2"), QStringLiteral("LINHA 1 LINHA 2")},
+        {QStringLiteral("A\tB\r"), QStringLiteral("A B ")},
+        {QString::fromUtf16(u"\u0007\u001bX"), QStringLiteral("X")},
+        {QString::fromUtf16(u"\u202e"), QString()},
+        {QString::fromUtf16(u" \u200b\u200b "), QString()},
+        {QString::fromUtf16(u"\u0000\u0001", 2), QString()},
+        {QString::fromUtf16(u"\u202eLATOT"), QString::fromUtf16(u"\u202eLATOT")},  // visible text stays whole
+        {QString::fromUtf16(u"JOIA \U0001F48D"), QString::fromUtf16(u"JOIA \U0001F48D")},
+        {QStringLiteral("   "), QStringLiteral("   ")},
+    };
+    for (const auto& [entrada, saida] : casos)
+        EXPECT_EQ(LimparLinha(entrada), saida) << entrada.toStdString();
+    for (const char* n : {"12", "1.234,56", "-3", "0,5", " 42 "})
+        EXPECT_TRUE(PareceNumero(QString::fromUtf8(n))) << n;
+    for (const char* n : {"", "abc", "12a", "1,2,3", ","})
+        EXPECT_FALSE(PareceNumero(QString::fromUtf8(n))) << n;
 }

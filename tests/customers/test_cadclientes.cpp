@@ -91,10 +91,10 @@ TEST_F(Clientes, OpensOnTheListWithOnlyNovoAndSair)
     EXPECT_EQ(t.w<QTabWidget>("PageControl1")->currentWidget()->objectName(), "tsListagem");
     EXPECT_EQ(t.w<QLabel>("lblQuantidade")->text(), QString::number(db().scalar(u"select count(*) from cadcliente").toInt()));
     EXPECT_FALSE(t.w("edtCliente")->isEnabled());
-    EXPECT_FALSE(t.w("edtIE")->isEnabled());
+    EXPECT_TRUE(t.w("edtIE")->isEnabled());  // switching the record off leaves the state registration open
     // boxes carry their column's length
     EXPECT_EQ(t.w("edtCliente")->maxLength(), 100);
-    EXPECT_EQ(t.w("edtTel1")->maxLength(), 14);
+    EXPECT_EQ(t.w("edtTel1")->maxLength(), 20);
     EXPECT_EQ(t.w("edtUF")->maxLength(), 2);
     // the branch uses the points programme
     EXPECT_FALSE(t.w<QCheckBox>("DBCheckBox1")->isHidden());
@@ -736,4 +736,210 @@ TEST_F(Clientes, NewUserCreatesFindsAndEditsACompany)
     EXPECT_TRUE(t.on("btnSair"));
     QTest::keyClick(t.f.get(), Qt::Key_Escape);
     EXPECT_FALSE(t.f->isVisible());
+}
+
+namespace {
+// Opens a customer from the list by its code, as a double click does.
+void abrirCliente(Tela& t, int codcli)
+{
+    t.w<QComboBox>("rgFiltro")->setCurrentIndex(8);  // Código
+    t.set("edtProcura", QString::number(codcli));
+    auto* grid = t.w<QTableView>("DBGrid1");
+    for (int i = 0; i < grid->model()->rowCount(); ++i)
+        if (grid->model()->index(i, 0).data().toInt() == codcli)
+            grid->setCurrentIndex(grid->model()->index(i, 0));
+    t.f->DBGrid1DblClick();
+    ASSERT_EQ(t.f->codcliAtual(), codcli);
+}
+}  // namespace
+
+// Four-place numbers, long phones and a free "Emissão RG" text come back
+// whole; a field the user did not touch is not written back, so what another
+// workstation changed meanwhile stays.
+TEST_F(Clientes, StoredValuesComeBackWholeAndUntouchedOnesAreNotRewritten)
+{
+    critica(db(), "N");
+    db().exec(u"insert into cadcliente (cliente, codmunicipio, percicms, reducaoicms, distancia, limcred, tel1, tel2, "
+              u"dtemissao) values ('CLIENTE DE PRECISAO', 3526902, 33.3333, 12.3456, 1.2345, 1234.5678, "
+              u"'(11) 98765-4321', '(011) 3333-4444 R12', 'JAN/2015')");
+    const int cod = int(db().lastInsertId());
+    Tela t(db());
+    EXPECT_EQ(t.w("edtTel1")->maxLength(), 20);
+    abrirCliente(t, cod);
+    const std::pair<const char*, const char*> mostrados[] = {
+        {"edtPercICMS", "33,3333"}, {"edtReducaoICMS", "12,3456"},          {"edtDistancia", "1,2345"},
+        {"edtLimCred", "1.234,5678"}, {"edtTel1", "(11) 98765-4321"},       {"edtTel2", "(011) 3333-4444 R12"},
+        {"edtDtEmissao", "JAN/2015"}};
+    for (const auto& [nome, texto] : mostrados)
+        EXPECT_EQ(t.text(nome), QString::fromUtf8(texto)) << nome;
+
+    t.f->btnAlterarClick();
+    db().exec(u"update cadcliente set limcred = 500 where codcli = ?", {cod});  // another workstation
+    t.set("edtCliente", "CLIENTE DE PRECISAO ALTERADO");
+    t.f->btnSalvarClick();
+    EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
+    const Row r = db().first(u"select * from cadcliente where codcli = ?", {cod});
+    EXPECT_EQ(r.text(u"cliente"), "CLIENTE DE PRECISAO ALTERADO");
+    EXPECT_EQ(r.decimal(u"percicms"), Decimal::parse(u"33.3333").value());
+    EXPECT_EQ(r.decimal(u"reducaoicms"), Decimal::parse(u"12.3456").value());
+    EXPECT_EQ(r.decimal(u"distancia"), Decimal::parse(u"1.2345").value());
+    EXPECT_EQ(r.decimal(u"limcred"), Decimal(500));
+    EXPECT_EQ(r.text(u"tel1"), "(11) 98765-4321");
+    EXPECT_EQ(r.text(u"tel2"), "(011) 3333-4444 R12");
+    EXPECT_EQ(r.text(u"dtemissao"), "JAN/2015");
+    EXPECT_EQ(t.text("edtLimCred"), "500,00");  // the screen shows the row as stored now
+
+    // A typed four-place value is stored as typed.
+    t.f->btnAlterarClick();
+    t.set("edtPercICMS", "17,1234");
+    t.f->btnSalvarClick();
+    EXPECT_EQ(db().first(u"select percicms from cadcliente where codcli = ?", {cod}).decimal(u"percicms"),
+              Decimal::parse(u"17.1234").value());
+}
+
+// An edit of a customer that another workstation deleted is not reported as
+// saved; an insert whose re-read fails is reported as saved, and stays one row.
+TEST_F(Clientes, SaveTellsWhatReallyHappened)
+{
+    critica(db(), "N");
+    {
+        db().exec(u"insert into cadcliente (cliente, codmunicipio) values ('CLIENTE QUE SOME', 3526902)");
+        const int cod = int(db().lastInsertId());
+        Tela t(db());
+        abrirCliente(t, cod);
+        t.f->btnAlterarClick();
+        db().exec(u"delete from cadcliente where codcli = ?", {cod});
+        t.set("edtCliente", "CLIENTE QUE SOME ALTERADO");
+        t.f->btnSalvarClick();
+        EXPECT_EQ(t.p().last().text, "Este cliente não existe mais no cadastro.");
+        EXPECT_EQ(t.contar("cliente like 'CLIENTE QUE SOME%'"), 0);
+        EXPECT_FALSE(t.on("btnAlterar"));
+        EXPECT_EQ(t.f->codcliAtual(), 0);
+    }
+    // A user that may write customers but not read one of their columns:
+    // the insert commits, the re-read of the whole row fails.
+    const QString base = testDb().name();
+    const QString colunas =
+        db().scalar(u"select group_concat(concat('`', column_name, '`')) from information_schema.columns where "
+                    u"table_schema = database() and table_name = 'cadcliente' and column_name <> 'obs'")
+            .toString();
+    auto admin = std::make_unique<Db>(QStringLiteral("admin_grants"));
+    admin->open(TestDb::serverParams());
+    for (const char* host : {"%", "localhost", "127.0.0.1"}) {
+        const QString u = QStringLiteral("'leitura_parcial'@'%1'").arg(QString::fromLatin1(host));
+        admin->exec(QStringLiteral("drop user if exists ") + u);
+        admin->exec(QStringLiteral("create user ") + u + QStringLiteral(" identified by 'parcial-123'"));
+        for (const Row& tb : db().query(u"select table_name from information_schema.tables where table_schema = database() "
+                                        u"and table_name <> 'cadcliente'"))
+            admin->exec(QStringLiteral("grant select on `%1`.`%2` to ").arg(base, tb.text(u"table_name")) + u);
+        admin->exec(QStringLiteral("grant insert, update, select (%1) on `%2`.cadcliente to ").arg(colunas, base) + u);
+    }
+    ConnectionParams cp = testDb().params();
+    cp.user = QStringLiteral("leitura_parcial");
+    cp.password = QStringLiteral("parcial-123");
+    Db restrito(QStringLiteral("leitura_parcial"));
+    restrito.open(cp);
+    {
+        Tela t(restrito);
+        t.p().answer(false);  // a company
+        t.f->btnNovoClick();
+        t.set("edtCNPJ", "63.025.530/0001-04");
+        t.set("edtCliente", "RELEITURA FALHA LTDA");
+        t.set("edtCodMunicipio", "3526902");
+        t.p().answer(false);  // the CNPJ box still has the cursor: its step runs first
+        t.f->btnSalvarClick();
+        EXPECT_EQ(t.p().last().text, "O cliente foi gravado, mas não pôde ser lido de novo.")
+            << t.p().texts().join(" | ").toStdString();
+        EXPECT_EQ(t.contar("cnpj = '63.025.530/0001-04'"), 1);
+        EXPECT_EQ(t.f->modo(), 2);
+        EXPECT_GT(t.f->codcliAtual(), 0);
+        EXPECT_FALSE(t.on("btnSalvar"));
+        t.f->btnSalvarClick();  // even run again, it is an update of the same row
+        EXPECT_EQ(db().scalar(u"select count(*) from cadcliente where cnpj = '63.025.530/0001-04'").toInt(), 1);
+    }
+    restrito.close();
+    for (const char* host : {"%", "localhost", "127.0.0.1"})
+        admin->exec(QStringLiteral("drop user if exists 'leitura_parcial'@'%1'").arg(QString::fromLatin1(host)));
+}
+
+// Switching a focused box off (Salvar, Cancelar) runs no field step on the
+// closed record; F5 inside the CPF box runs its check before writing.
+TEST_F(Clientes, FieldStepsRunOnlyWhileEditingAndF5ChecksTheFocusedTaxId)
+{
+    critica(db(), "N");
+    Tela t(db());
+    t.f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.f.get()));
+    t.f->activateWindow();
+    QTest::qWait(20);
+
+    t.p().answer(true);  // a person
+    t.f->btnNovoClick();
+    t.set("edtCliente", "CPF REPETIDO");
+    t.set("edtCodMunicipio", "3526902");
+    auto* cpf = t.w("edtCpf");
+    cpf->setFocus();
+    cpf->setCursorPosition(0);
+    QTest::keyClicks(cpf, "27541863017");  // MARIA APARECIDA's
+    QTest::keyClick(cpf, Qt::Key_F5);
+    EXPECT_TRUE(t.p().said("Este CPF já está cadastrado em outro cliente, não posso permitir a gravação."));
+    EXPECT_EQ(t.contar("cliente = 'CPF REPETIDO'"), 0);
+
+    // Cancelar with the cursor in the CPF box asks nothing.
+    cpf->setFocus();
+    t.p().clear();
+    QTest::keyClick(t.f.get(), Qt::Key_F6);
+    EXPECT_EQ(t.f->modo(), 0);
+    EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
+
+    // F5 with a good CPF saves; the closed record gets no step and Salvar stays off.
+    t.p().answer(true);
+    t.f->btnNovoClick();
+    t.set("edtCliente", "CPF NOVO COM F5");
+    t.set("edtCodMunicipio", "3526902");
+    cpf->setFocus();
+    cpf->setCursorPosition(0);
+    QTest::keyClicks(cpf, "39099603088");
+    t.p().clear();
+    QTest::keyClick(cpf, Qt::Key_F5);
+    EXPECT_EQ(t.contar("cliente = 'CPF NOVO COM F5'"), 1) << t.p().texts().join(" | ").toStdString();
+    EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
+    EXPECT_FALSE(t.on("btnSalvar"));
+    EXPECT_FALSE(t.w("edtIE")->isEnabled());  // left as "Novo" set it for a person
+    EXPECT_FALSE(t.w("edtCliente")->isEnabled());
+
+    // Cancelar leaves "Editar" off.
+    t.f->btnAlterarClick();
+    t.f->btnCancelarClick();
+    EXPECT_FALSE(t.on("btnAlterar"));
+    EXPECT_TRUE(t.on("btnNovo"));
+}
+
+// Texts as long as the customer's columns fit the supplier's copy.
+TEST_F(Clientes, SupplierCopyTakesTheLongestTexts)
+{
+    Tela t(db());
+    t.p().answer(false);
+    t.f->btnNovoClick();
+    const QString longo(100, u'B');
+    t.set("edtCNPJ", "45.723.174/0001-10");
+    t.set("edtCliente", "TEXTOS LONGOS LTDA");
+    for (const char* nome : {"edtBairro", "edtCidade", "edtContato"})
+        t.set(nome, longo);
+    t.w<QPushButton>("btnFornecedor")->click();
+    EXPECT_EQ(t.p().last().text, "Este cliente agora também é um fornecedor!");
+    const Row fo = db().first(u"select bairro, cidade, contato from cadfornec where cgc = '45.723.174/0001-10'");
+    for (const char16_t* col : {u"bairro", u"cidade", u"contato"})
+        EXPECT_EQ(fo.text(col), longo) << QString::fromUtf16(col).toStdString();
+
+    // An older database with a narrower supplier column: the field is named, nothing is written.
+    db().exec(u"delete from cadfornec where cgc = '45.723.174/0001-10'");
+    db().exec(u"alter table cadfornec modify bairro varchar(60) DEFAULT NULL");
+    t.set("edtCNPJ", "28.117.466/0001-08");
+    t.w<QPushButton>("btnFornecedor")->click();
+    EXPECT_EQ(t.p().last().text, "O campo \"Bairro\" tem mais de 60 caracteres, o que o cadastro de fornecedores aceita; "
+                                 "o cliente não foi copiado.");
+    EXPECT_EQ(db().scalar(u"select count(*) from cadfornec where cgc = '28.117.466/0001-08'").toInt(), 0);
+    db().exec(u"alter table cadfornec modify bairro varchar(100) DEFAULT NULL");
+    t.f->btnCancelarClick();
 }

@@ -1,6 +1,7 @@
 #include "Aplicativo.h"
 
 #include "Db.h"
+#include "Decimal.h"
 
 #include <QDebug>
 
@@ -10,6 +11,10 @@ bool Aplicativo::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const DbError& e) {
         relata(QStringLiteral("Ocorreu um erro no banco de dados e a operação não foi concluída."), e.detail());
+    } catch (const DecimalOverflow& e) {
+        relata(QStringLiteral("O resultado da conta passa do maior valor que o sistema aceita; a operação não foi "
+                              "concluída. Confira as quantidades e os valores informados."),
+               QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         relata(QStringLiteral("Ocorreu um erro interno e a operação não foi concluída."), QString::fromUtf8(e.what()));
     }

@@ -1,11 +1,15 @@
 #include "frmModelo.h"
 
 #include "Rotinas.h"
+#include "Texto.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -15,19 +19,104 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
-bool enterMovesOn(QObject* o)
+// Enter moves on from every control that has the focus, except the ones
+// that act on it: a button presses, a list picks its row, a text of several
+// lines breaks the line.
+bool enterMovesOn(QWidget* w)
 {
-    return qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QComboBox*>(o)
-        || qobject_cast<QCheckBox*>(o) || qobject_cast<QRadioButton*>(o);
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QAbstractItemView*>(w))
+        return false;
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->isReadOnly();
+    return w == QApplication::focusWidget();
+}
+
+// The program's temporary files carry this prefix; nothing else is cleaned.
+constexpr char kPrefixoTemporario[] = "tressolas-";
+
+// Hints show 100 ms after the mouse stops and stay 7 s.
+constexpr int kDicaEspera = 100;
+constexpr int kDicaDuracao = 7000;
+
+class EstiloDicas : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return kDicaEspera;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+void ajustarEsperaDasDicas()
+{
+    if (qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == kDicaEspera)
+        return;
+    qApp->setStyle(new EstiloDicas(qApp->style()->name()));
+}
+
+// One-line boxes hold no control characters and no value made only of
+// invisible ones, however the text came in (typed, pasted, dropped).
+void limparAoEditar(QLineEdit* e)
+{
+    if (e->property("tressolasLimpa").toBool())
+        return;
+    e->setProperty("tressolasLimpa", true);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        if (!e->inputMask().isEmpty())
+            return;
+        const QString limpo = LimparLinha(t);
+        if (limpo == t)
+            return;
+        const int pos = e->cursorPosition() - int(t.size() - limpo.size());
+        e->setText(limpo);
+        e->setCursorPosition(std::clamp(pos, 0, int(limpo.size())));
+    });
+}
+
+// A paste that does not fit the box is not cut without a word; a number
+// whose digits would be cut is not pasted at all (it would mean another
+// number). Answers whether the paste was handled here.
+bool colar(AppContext& ctx, QLineEdit* e)
+{
+    if (e->isReadOnly() || !e->inputMask().isEmpty())
+        return false;
+    const QString bruto = QGuiApplication::clipboard()->text();
+    const QString texto = LimparLinha(bruto);
+    const int livre = e->maxLength() - int(e->text().size() - e->selectedText().size());
+    if (texto.size() <= livre) {
+        if (texto == bruto)
+            return false;  // the box's own paste
+        e->insert(texto);
+        return true;
+    }
+    if (PareceNumero(texto)) {
+        ctx.prompter.warning(QStringLiteral("O número colado tem mais dígitos do que o campo aceita; nada foi colado."),
+                             QStringLiteral("Atenção"));
+        return true;
+    }
+    e->insert(texto.left(std::max(livre, 0)));
+    ctx.prompter.warning(
+        QStringLiteral("O texto colado é maior do que o campo (%1 caracteres) e foi cortado.").arg(e->maxLength()),
+        QStringLiteral("Atenção"));
+    return true;
 }
 }  // namespace
 
@@ -77,6 +166,7 @@ TfrmModelo::TfrmModelo(AppContext& context, const QString& designCaption, QWidge
     QPalette tip = QToolTip::palette();
     tip.setColor(QPalette::ToolTipBase, QColor(255, 255, 160));
     QToolTip::setPalette(tip);
+    ajustarEsperaDasDicas();
 
     LimparTemporarios();
     panels_[1]->setText(ctx.empresa.has(u"cnpj") ? ctx.empresa.text(u"cnpj") : QString());
@@ -104,15 +194,23 @@ QString TfrmModelo::servidorDoSysTxt(const Settings& s)
 void TfrmModelo::LimparTemporarios()
 {
     // Only when this workstation is the database server itself, and only the
-    // temp folder under the root: nothing outside it is ever deleted.
+    // program's own files in the temp folder under the root: other programs'
+    // files there are left alone.
     if (servidorDoSysTxt(ctx.settings) != u"localhost")
         return;
     const QString temp = ctx.settings.rootPath(QStringLiteral("C:\\temp\\"));
     if (!QFileInfo(temp).isDir())
         return;
-    QDirIterator it(temp, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator it(temp, {QString::fromLatin1(kPrefixoTemporario) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext())
         QFile::remove(it.next());  // a file in use simply stays
+}
+
+QString TfrmModelo::ArquivoTemporario(const Settings& s, const QString& nome)
+{
+    const QString temp = s.rootPath(QStringLiteral("C:\\temp\\"));
+    QDir().mkpath(temp);
+    return QDir(temp).filePath(QString::fromLatin1(kPrefixoTemporario) + QFileInfo(nome).fileName());
 }
 
 void TfrmModelo::bindKey(int key, QAbstractButton* button) { keys_.insert(key, button); }
@@ -136,6 +234,8 @@ void TfrmModelo::showEvent(QShowEvent* e)
     // the screen's constructor are covered too.
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
+    for (QLineEdit* l : findChildren<QLineEdit*>())
+        limparAoEditar(l);
     QDialog::showEvent(e);
 }
 
@@ -164,15 +264,28 @@ bool TfrmModelo::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::FocusOut: {
         const auto it = exits_.constFind(w);
-        if (it != exits_.constEnd() && !carregando && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason
+        // A box switched off while it had the focus is no longer being
+        // edited: its step must not run on a record that was just closed.
+        if (it != exits_.constEnd() && !carregando && w->isEnabled()
+            && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason
             && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) {
             auto step = *it;  // the step may replace the map's entries
             step();
         }
         break;
     }
+    case QEvent::ToolTip:
+        if (w->toolTipDuration() < 0)
+            w->setToolTipDuration(kDicaDuracao);
+        break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Paste)) {
+            auto* l = qobject_cast<QLineEdit*>(w);
+            if (l && l->hasFocus() && colar(ctx, l))
+                return true;
+            break;
+        }
         if (k->modifiers() & ~Qt::KeypadModifier)
             break;
         const auto key = keys_.constFind(k->key());

@@ -38,6 +38,9 @@ public:
 
     QLabel* statusPanel(int i) const;
     static QString servidorDoSysTxt(const Settings& s);
+    // Where the program writes a temporary file: <root>/temp/tressolas-<nome>.
+    // Screens opening on the server machine clean only such files.
+    static QString ArquivoTemporario(const Settings& s, const QString& nome);
 
     // Key handlers, public so that tests and menus can run them.
     void Calculadora();

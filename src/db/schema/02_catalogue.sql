@@ -40,7 +40,7 @@ CREATE TABLE IF NOT EXISTS cadprod (
   TipoFracionamento    varchar(10)   DEFAULT NULL,
   -- flags
   Excluido             char(1)       DEFAULT 'N',
-  Veiculo              char(1)       DEFAULT 'N',
+  Veiculo              char(1)       NOT NULL DEFAULT 'N',
   TabPreco             char(1)       DEFAULT NULL,
   Lente                char(1)       DEFAULT NULL,
   prodMontado          char(1)       DEFAULT NULL,
