@@ -17,7 +17,7 @@ constexpr QStringView kGravaVersao =
 constexpr QStringView kTabelas =
     u"SELECT table_name nome FROM information_schema.tables WHERE table_schema = ? AND table_type = 'BASE TABLE'";
 constexpr QStringView kColunas =
-    u"SELECT table_name tabela, column_name nome, column_type tipo, is_nullable nulo "
+    u"SELECT table_name tabela, column_name nome, column_type tipo, is_nullable nulo, column_default padrao "
     u"FROM information_schema.columns WHERE table_schema = ? ORDER BY table_name, ordinal_position";
 constexpr QStringView kIndices =
     u"SELECT table_name tabela, index_name nome, non_unique, index_type tipo, column_name coluna, sub_part "
@@ -32,7 +32,17 @@ QString quoted(const QString& name)
 
 struct Coluna {
     QString nome, tipo, nulo;
+    QString padrao;  // COLUMN_DEFAULT as the server writes it (an expression), empty when none
 };
+
+// A text column that only grows (varchar(60) -> varchar(100)) loses nothing.
+bool SoAlarga(const QString& de, const QString& para)
+{
+    static const QRegularExpression re(QStringLiteral("^(varchar|char|varbinary|binary)\\((\\d+)\\)(.*)$"));
+    const auto a = re.match(de), b = re.match(para);
+    return a.hasMatch() && b.hasMatch() && a.captured(1) == b.captured(1) && a.captured(3) == b.captured(3)
+           && b.captured(2).toInt() >= a.captured(2).toInt();
+}
 
 struct Tabela {
     QString nome;                 // as the server spells it
@@ -57,7 +67,8 @@ QMap<QString, Tabela> LerEstrutura(Db& db, const QString& banco)
     for (const Row& r : db.query(kColunas, {banco})) {
         auto it = out.find(r.text(u"tabela").toLower());
         if (it != out.end())
-            it->colunas.push_back({r.text(u"nome"), r.text(u"tipo").toLower(), r.text(u"nulo")});
+            it->colunas.push_back({r.text(u"nome"), r.text(u"tipo").toLower(), r.text(u"nulo"),
+                                   r.isNull(u"padrao") ? QString() : r.text(u"padrao")});
     }
     for (const Row& r : db.query(kIndices, {banco})) {
         auto it = out.find(r.text(u"tabela").toLower());
@@ -298,8 +309,30 @@ Resultado Atualizar(Db& db, const QString& pastaSql, const QString& versaoProgra
                 const int pos = t.posicao(c.nome);
                 if (pos >= 0) {
                     const Coluna& tc = t.colunas[size_t(pos)];
-                    if (tc.tipo != c.tipo || tc.nulo != c.nulo)
-                        avisa(QStringLiteral("a coluna %1.%2 é %3%4 aqui e %5%6 no esquema; mantida como está.")
+                    if (tc.tipo == c.tipo && tc.nulo == c.nulo)
+                        continue;
+                    // Safe changes are made: a text column that grows, and a
+                    // column that becomes NOT NULL with a default (its NULLs,
+                    // which the program already read as that default, take it).
+                    const bool alarga = tc.tipo == c.tipo || SoAlarga(tc.tipo, c.tipo);
+                    const bool naoNulo = tc.nulo == c.nulo
+                                         || (tc.nulo == u"YES" && c.nulo == u"NO" && !c.padrao.isEmpty()
+                                             && c.padrao.compare(u"NULL", Qt::CaseInsensitive) != 0);
+                    const QString def = defs.colunas.value(c.nome.toLower());
+                    if (alarga && naoNulo && !def.isEmpty()) {
+                        if (tc.nulo != c.nulo) {
+                            etapa = QStringLiteral("preencher os nulos de %1.%2").arg(t.nome, tc.nome);
+                            const qint64 n = db.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+                                                         .arg(quoted(t.nome), quoted(tc.nome), c.padrao));
+                            if (n > 0)
+                                fez(QStringLiteral("Valores nulos de %1.%2 passam a %3: %4").arg(t.nome, tc.nome, c.padrao).arg(n));
+                        }
+                        partes << QStringLiteral("MODIFY COLUMN %1").arg(def);
+                        descricao << QStringLiteral("Coluna alterada: %1.%2 (%3%4)")
+                                         .arg(t.nome, tc.nome, c.tipo, c.nulo == u"NO" ? QStringLiteral(" NOT NULL") : QString());
+                        continue;
+                    }
+                    avisa(QStringLiteral("a coluna %1.%2 é %3%4 aqui e %5%6 no esquema; mantida como está.")
                                   .arg(t.nome, tc.nome, tc.tipo, tc.nulo == u"NO" ? QStringLiteral(" NOT NULL") : QString(),
                                        c.tipo, c.nulo == u"NO" ? QStringLiteral(" NOT NULL") : QString()));
                     continue;

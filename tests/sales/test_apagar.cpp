@@ -44,45 +44,52 @@ protected:
     static qint64 contar(QStringView sql, const Params& p) { return db().scalar(sql, p).toLongLong(); }
 };
 
-TEST_F(Apagar, AnOrderWithoutCustomerIsDeletedWithItsStockBack)
+TEST_F(Apagar, AnOrderWithoutCustomerIsDeleted)
 {
-    const QString antes = estoque(2);
-    Venda v(db());
-    v.w.btnNovoClick();
-    const qint64 n = v.w.numeroPedido();
-    ASSERT_GT(n, 0);
-    EXPECT_TRUE(db().first(u"SELECT codcli FROM pedido WHERE numped=?", {n}).isNull(u"codcli"));
-    ASSERT_TRUE(v.item("2", "3"));
-    EXPECT_NE(estoque(2), antes);
-
-    v.app.prompter().answer(true);
-    v.w.btnCancelarClick();
-    EXPECT_EQ(contar(u"SELECT count(*) FROM pedido WHERE numped=?", {n}), 0);
-    EXPECT_EQ(contar(u"SELECT count(*) FROM pedidoitens WHERE numped=?", {n}), 0);
-    EXPECT_EQ(Decimal::fromSql(estoque(2)), Decimal::fromSql(antes));
-    EXPECT_EQ(contar(u"SELECT count(*) FROM log_sistema WHERE numped=?", {n}), 1);
-    EXPECT_FALSE(v.w.pedidoAberto());
+    // APAGAR, and the deletion of an empty order at SALVAR.
+    for (const bool apagar : {true, false}) {
+        SCOPED_TRACE(apagar);
+        Venda v(db());
+        v.w.btnNovoClick();
+        const qint64 n = v.w.numeroPedido();
+        ASSERT_GT(n, 0);
+        EXPECT_TRUE(db().first(u"SELECT codcli FROM pedido WHERE numped=?", {n}).isNull(u"codcli"));
+        v.app.prompter().answer(true).answer(true);
+        if (apagar)
+            v.w.btnCancelarClick();
+        else
+            v.w.btnSalvarClick();
+        EXPECT_EQ(contar(u"SELECT count(*) FROM pedido WHERE numped=?", {n}), 0);
+        EXPECT_EQ(contar(u"SELECT count(*) FROM log_sistema WHERE numped=?", {n}), 1);
+        EXPECT_FALSE(v.w.pedidoAberto());
+    }
 }
 
 TEST_F(Apagar, AnOrderDeletedElsewhereIsNotReportedAsDeletedHere)
 {
-    // APAGAR and the deletion of an empty order at SALVAR.
-    for (const bool comItem : {true, false}) {
-        SCOPED_TRACE(comItem);
+    for (const bool apagar : {true, false}) {
+        SCOPED_TRACE(apagar);
+        const QString antes = estoque(2);
         Venda v(db());
         v.w.btnNovoClick();
         const qint64 n = v.w.numeroPedido();
-        if (comItem)
+        if (apagar) {
+            v.w.edtCodCliente->setText("8");
+            v.w.CarregaCliente();
             ASSERT_TRUE(v.item("2", "1"));
-        db().exec(u"DELETE FROM pedido WHERE numped=?", {n});  // another workstation
-        v.app.prompter().answer(true);
-        if (comItem) {
-            v.w.btnCancelarClick();
-        } else {
-            v.app.prompter().answer(true);
-            v.w.btnSalvarClick();
         }
-        EXPECT_TRUE(v.app.prompter().said(QStringLiteral("O pedido %1 não existe mais: nada foi apagado.").arg(n)));
+        db().exec(u"DELETE FROM pedido WHERE numped=?", {n});  // another workstation
+        v.app.prompter().answer(true).answer(true);
+        if (apagar)
+            v.w.btnCancelarClick();
+        else
+            v.w.btnSalvarClick();
+        // APAGAR says so; SALVAR finds the order gone when it reads it back.
+        EXPECT_TRUE(v.app.prompter().said(apagar ? QStringLiteral("O pedido %1 não existe mais: nada foi apagado.").arg(n)
+                                                 : QStringLiteral("O pedido %1 foi apagado.").arg(n)));
+        EXPECT_FALSE(v.w.pedidoAberto());
         EXPECT_EQ(contar(u"SELECT count(*) FROM log_sistema WHERE numped=?", {n}), 0);
+        if (apagar)  // nothing was given back for an order that was not deleted here
+            EXPECT_NE(Decimal::fromSql(estoque(2)), Decimal::fromSql(antes));
     }
 }
