@@ -250,7 +250,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
         DBEdit1->clear();
         edtCliente->clear();
         edtDescs->setText(QStringLiteral("0,00"));
-        edtPercDesc->setText(QStringLiteral("0"));
+        mostraPercDesc(QStringLiteral("0"));
         carregando = false;
         carregaListas();
     } catch (const DbError& e) {

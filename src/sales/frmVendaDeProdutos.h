@@ -199,6 +199,8 @@ protected:
     void reject() override;
 
 private:
+    void mostraPercDesc(const QString& texto);
+    QString percDescMostrado_;  // what the screen last put into "% Desconto"
     void montaTela();
     void liga();
     QWidget* montaCabecalho();

@@ -107,7 +107,7 @@ void TfrmVendaDeProdutos::retomaPedido(qint64 numped)
         edtCliente->clear();
         edtCliente->hide();
         edtDescs->setText(moeda(p.decimal(u"vldesconto")));
-        edtPercDesc->setText(FormatFloat(QStringLiteral("0.##"), p.decimal(u"percdesconto")));
+        mostraPercDesc(FormatFloat(QStringLiteral("0.##"), p.decimal(u"percdesconto")));
         edtPrazo->setText(FormatarData(p.date(u"dtprevisao")));
         edtdtpedido->setText(FormatarData(p.date(u"dtpedido")));
         const int tipo = kLetrasTipo.indexOf(p.text(u"tipopedido").left(1));

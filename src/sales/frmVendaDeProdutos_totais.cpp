@@ -129,7 +129,7 @@ void TfrmVendaDeProdutos::edtDescsExit()
         totais_ = store_.aplicaDesconto(numped_, v, perc);
         carregando = true;
         edtDescs->setText(FormatFloat(QStringLiteral("0.00"), v));
-        edtPercDesc->setText(perc ? FormatFloat(QStringLiteral("0.00"), *perc) : QString());
+        mostraPercDesc(perc ? FormatFloat(QStringLiteral("0.00"), *perc) : QString());
         carregando = false;
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível gravar o desconto."), e);
@@ -139,9 +139,18 @@ void TfrmVendaDeProdutos::edtDescsExit()
     mostraSaldo(totais_.totalLiquido);
 }
 
+void TfrmVendaDeProdutos::mostraPercDesc(const QString& texto)
+{
+    edtPercDesc->setText(texto);
+    percDescMostrado_ = texto;
+}
+
 void TfrmVendaDeProdutos::edtPercDescExit()
 {
-    if (!pedidoAberto())
+    // Leaving the field without changing what it shows changes nothing: the
+    // shown percentage is rounded, and recomputing the discount from it
+    // would alter the value the user typed.
+    if (!pedidoAberto() || edtPercDesc->text() == percDescMostrado_)
         return;
     const QString typed = edtPercDesc->text().trimmed();
     const auto percDigitado = typed.isEmpty() ? std::optional<Decimal>(Decimal()) : LerNumero(typed);
@@ -161,7 +170,7 @@ void TfrmVendaDeProdutos::edtPercDescExit()
         totais_ = store_.aplicaDesconto(numped_, v, guardado);
         carregando = true;
         edtDescs->setText(FormatFloat(QStringLiteral("0.00"), v));
-        edtPercDesc->setText(guardado ? FormatFloat(QStringLiteral("0.00"), *guardado) : QString());
+        mostraPercDesc(guardado ? FormatFloat(QStringLiteral("0.00"), *guardado) : QString());
         carregando = false;
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível gravar o desconto."), e);
@@ -177,7 +186,7 @@ void TfrmVendaDeProdutos::AdvGlowButton3Click()
     if (!pedidoAberto())
         return;
     if (edtPercDesc->text().trimmed().isEmpty())
-        edtPercDesc->setText(QStringLiteral("0"));
+        mostraPercDesc(QStringLiteral("0"));
     // The column shows the percentage accepted by the percentage step.
     percentualGlobal_ = Decimal();
     edtPercDescExit();
