@@ -595,14 +595,17 @@ constexpr auto kDevolveFilial = u"UPDATE estoquef SET qt=IFNULL(qt,0)+? WHERE co
 constexpr auto kMovimentoFilial =
     u"INSERT INTO estoquefilial (codprod, numped, pcusto, punit, qt, historico, dtestoque, hrestoque, codcli, codusur,"
     u" usuario, Tipo, codfilial) VALUES (?, ?, ?, ?, ?, ?, CURRENT_DATE, CURRENT_TIME, ?, ?, ?, ?, ?)";
-constexpr auto kTrocaEstoque = u"UPDATE cadprod SET qtestoque=qtestoque+(?*2) WHERE codprod=?";
+constexpr auto kTrocaEstoque = u"UPDATE cadprod SET qtestoque=IFNULL(qtestoque,0)+(?*2) WHERE codprod=?";
 // The unit price stays positive: qt*punit (RecalculaItens at saving) then
 // keeps the exchange negative.
-constexpr auto kTroca = u"UPDATE pedidoitens SET qt=-qt, vlliq=-vlliq, vlorigin=-vlorigin WHERE coditem=?";
+// The item's cost follows its quantity (qt × pcusto), as at insertion.
+constexpr auto kTroca = u"UPDATE pedidoitens SET qt=-qt, vlliq=-vlliq, vlorigin=-vlorigin, vlcusto=-vlcusto WHERE coditem=?";
 constexpr auto kSemComissao = u"UPDATE pedidoitens SET vlcomissao=0 WHERE coditem=?";
-constexpr auto kAlteraQt = u"UPDATE pedidoitens SET qt=?, vlliq=?, vlorigin=? WHERE coditem=?";
+constexpr auto kAlteraQt =
+    u"UPDATE pedidoitens SET qt=?, vlliq=?, vlorigin=?, vlcusto=ROUND(?*IFNULL(pcusto,0),4) WHERE coditem=?";
 constexpr auto kAlteraProduto =
-    u"UPDATE pedidoitens SET codprod=?, qt=?, punit=?, vlliq=?, vlorigin=? WHERE coditem=?";
+    u"UPDATE pedidoitens i, cadprod p SET i.codprod=p.codprod, i.qt=?, i.punit=?, i.vlliq=?, i.vlorigin=?,"
+    u" i.pcusto=IFNULL(p.pcusto,0), i.vlcusto=ROUND(?*IFNULL(p.pcusto,0),4) WHERE i.coditem=? AND p.codprod=?";
 
 constexpr auto kExcluiGradePedido =
     u"DELETE FROM itensfabricacao WHERE coditem IN (SELECT coditem FROM pedidoitens WHERE numped=?)";
@@ -714,7 +717,7 @@ TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, De
     return db_.transact([&] {
         const Row i = item(coditem);
         const Decimal total = (qt * i.decimal(u"punit")).rounded(4);
-        db_.exec(kAlteraQt, {qt, total, total, coditem});
+        db_.exec(kAlteraQt, {qt, total, total, qt, coditem});
         // The branch stock follows the difference, so that removing the
         // item later gives back what it really took.
         const int codprod = int(i.integer(u"codprod"));
@@ -731,7 +734,7 @@ TotaisPedido SalesOrderStore::alteraProduto(qint64 numped, qint64 coditem, int c
     const int codfilial = m.codfilial;
     return db_.transact([&] {
         const Row i = item(coditem);
-        db_.exec(kAlteraProduto, {codprod, qt, punit, subtotal, subtotal, coditem});
+        db_.exec(kAlteraProduto, {qt, punit, subtotal, subtotal, qt, coditem, codprod});
         const int antigo = int(i.integer(u"codprod"));
         garanteFilial(db_, codfilial, antigo);
         db_.exec(kDevolveFilial, {i.decimal(u"qt"), antigo, codfilial});
