@@ -117,6 +117,9 @@ void TfrmVendaDeProdutos::FormShow()
         if (paramGerais_.isEmpty())
             throw DbError(-1, QStringLiteral("faltam os parâmetros gerais (paramgerais)"), QString(), QString());
         NormalizarUnidades(ctx.db);
+        // Checked when the screen opens: a failure here must not come after
+        // the customer change was already written.
+        store_.garanteColunaAprov();
         statusPanel(1)->setText(QStringLiteral(" Hoje é")
                                 + FormatDateTime(QStringLiteral(" dddd\" , \"dd\" de \"mmmm\" de \"yyyy"), hoje()));
         statusPanel(2)->setText(QStringLiteral(" Usuário: ") + ctx.sessao.login);
@@ -422,7 +425,6 @@ void TfrmVendaDeProdutos::CarregaCliente()
         }
         const bool ehCons = ehConsumidor(codcli);
         store_.trocaCliente(numped_, codcli, c.text(u"TpFrete"), ehCons);
-        store_.garanteColunaAprov();
         if (!ehCons)
             edtCliente->hide();
         codcli_ = codcli;
