@@ -7,6 +7,8 @@
 #include "frmProcMateriaPrima.h"
 
 #include <QBoxLayout>
+#include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -112,4 +114,19 @@ QLineEdit* campoQuantidade(QWidget* parent, const QString& nome)
     QLineEdit* e = campo(parent, nome, 20, 110);
     e->setAlignment(Qt::AlignRight);
     return e;
+}
+
+void mostraEnvios(QStandardItemModel* model, const Rows& rows, const QVector<ColunaGrade>& colunas, QTableView* grade,
+                  QLabel* aviso, QWidget* semEnvios, const QString& vazio)
+{
+    preencheGrade(model, rows, colunas);
+    grade->setEnabled(!rows.empty());
+    if (rows.empty()) {
+        aviso->setText(vazio);
+        semEnvios->setFocus();
+        return;
+    }
+    aviso->setText(QStringLiteral("Escolha o envio com Enter ou um duplo clique."));
+    grade->setFocus();
+    grade->selectRow(0);
 }

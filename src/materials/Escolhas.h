@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVector>
 
+class QLabel;
+class QTableView;
+
 class QStandardItemModel;
 class QWidget;
 
@@ -35,6 +38,11 @@ struct ColunaGrade {
 // column's item keeps the row's index in Qt::UserRole.
 void preencheGrade(QStandardItemModel* model, const Rows& rows, const QVector<ColunaGrade>& colunas);
 void preparaGrade(QStandardItemModel* model, const QVector<ColunaGrade>& colunas);
+// A workshop's shipments in the grid. With none, the line says `vazio` and
+// the focus goes back to `semEnvios` (the workshop code); otherwise the
+// first shipment is chosen and the grid takes the focus.
+void mostraEnvios(QStandardItemModel* model, const Rows& rows, const QVector<ColunaGrade>& colunas, QTableView* grade,
+                  QLabel* aviso, QWidget* semEnvios, const QString& vazio);
 
 class QBoxLayout;
 class QPushButton;

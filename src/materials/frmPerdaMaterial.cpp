@@ -138,16 +138,7 @@ void TfrmPerdaMaterial::listarEnvios()
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os envios da oficina."), e);
         envios_.clear();
     }
-    preencheGrade(enviosModel, envios_, kEnvios);
-    DBGridLocal->setEnabled(!envios_.empty());
-    if (envios_.empty()) {
-        lblAviso->setText(QStringLiteral("Não há envios para esta oficina."));
-        EdtOficina->setFocus();
-        return;
-    }
-    lblAviso->setText(QStringLiteral("Escolha o envio com Enter ou um duplo clique."));
-    DBGridLocal->setFocus();
-    DBGridLocal->selectRow(0);
+    mostraEnvios(enviosModel, envios_, kEnvios, DBGridLocal, lblAviso, EdtOficina, QStringLiteral("Não há envios para esta oficina."));
 }
 
 void TfrmPerdaMaterial::DBGridLocalDblClick()

@@ -201,16 +201,7 @@ void TfrmRetornoMaterial::listarAbertos()
         ctx.prompter.dbError(QStringLiteral("Não foi possível listar os envios da oficina."), e);
         abertos_.clear();
     }
-    preencheGrade(abertosModel, abertos_, kAbertos);
-    DBGridLocal->setEnabled(!abertos_.empty());
-    if (abertos_.empty()) {
-        lblAviso->setText(QStringLiteral("Não há material em aberto nesta oficina."));
-        EdtOficina->setFocus();
-        return;
-    }
-    lblAviso->setText(QStringLiteral("Escolha o envio com Enter ou um duplo clique."));
-    DBGridLocal->setFocus();
-    DBGridLocal->selectRow(0);
+    mostraEnvios(abertosModel, abertos_, kAbertos, DBGridLocal, lblAviso, EdtOficina, QStringLiteral("Não há material em aberto nesta oficina."));
 }
 
 void TfrmRetornoMaterial::DBGridLocalDblClick()
