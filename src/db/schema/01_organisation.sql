@@ -178,3 +178,15 @@ CREATE TABLE IF NOT EXISTS pedidoexcluido (
   PRIMARY KEY (id),
   KEY idx_pedidoexcluido_numped (numped)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Products and customers deleted, with when: the workstations' search
+-- indexes drop them at their next look (rows that change carry their own
+-- AlteradoEm). Written in the same transaction as the deletion.
+CREATE TABLE IF NOT EXISTS registro_exclusao (
+  id      bigint       NOT NULL AUTO_INCREMENT,
+  tabela  varchar(30)  NOT NULL,
+  chave   int          NOT NULL,
+  quando  timestamp(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6),
+  PRIMARY KEY (id),
+  KEY idx_registro_exclusao_quando (tabela, quando)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

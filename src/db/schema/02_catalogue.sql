@@ -192,6 +192,9 @@ CREATE TABLE IF NOT EXISTS cadprod (
   TWcCor               varchar(4)    DEFAULT NULL,
   TWcCorDENATRAN       varchar(4)    DEFAULT NULL,
   Situacao             varchar(20)   DEFAULT NULL,
+  -- When the row last changed: the workstations' search indexes read what
+  -- changed since their last look through it.
+  AlteradoEm           timestamp(6)  NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
   PRIMARY KEY (codprod),
   UNIQUE KEY uk_cadprod_ean13 (ean13),
   UNIQUE KEY uk_cadprod_referencia (Referencia),
@@ -213,7 +216,8 @@ CREATE TABLE IF NOT EXISTS cadprod (
   KEY idx_cadprod_revenda (revenda, Excluido, foradelinha, descricao),
   KEY idx_cadprod_ncm (NomenclaturaMercosul),
   KEY idx_cadprod_codgrade (codgrade),
-  KEY idx_cadprod_codmodelo (CodModelo)
+  KEY idx_cadprod_codmodelo (CodModelo),
+  KEY idx_cadprod_alteradoem (AlteradoEm)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS caddepartamento (

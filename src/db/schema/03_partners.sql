@@ -180,6 +180,8 @@ CREATE TABLE IF NOT EXISTS cadcliente (
   obs                    text,
   ObsDP                  text,
   pktemp                 varchar(40)   DEFAULT NULL,
+  -- When the row last changed (see cadprod.AlteradoEm).
+  AlteradoEm             timestamp(6)  NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
   PRIMARY KEY (codcli),
   KEY idx_cadcliente_cliente (cliente),
   KEY idx_cadcliente_fantasia (fantasia),
@@ -196,7 +198,8 @@ CREATE TABLE IF NOT EXISTS cadcliente (
   KEY idx_cadcliente_codmunicipio (codmunicipio),
   KEY idx_cadcliente_codramo (CodRamo),
   KEY idx_cadcliente_codrota (codRota),
-  KEY idx_cadcliente_pktemp (pktemp)
+  KEY idx_cadcliente_pktemp (pktemp),
+  KEY idx_cadcliente_alteradoem (AlteradoEm)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Telephone list. The customer register also tries to create it (and to add
