@@ -11,6 +11,8 @@
 #include "AppContext.h"
 #include "Aplicacao.h"
 #include "Aplicativo.h"
+#include "IndiceClientes.h"
+#include "IndiceProdutos.h"
 #include "Upgrade.h"
 #include "frmPrincipal.h"
 #include "registry.h"
@@ -131,7 +133,16 @@ int main(int argc, char** argv)
     TfrmPrincipal frmPrincipal(ctx);
     if (!frmPrincipal.FormCreate())
         return 0;
+    // The search indexes load in the background on connections of their own
+    // while the user starts working; until then the searches ask the server.
+    ctx.indiceProdutos = IndiceProdutos::criar();
+    ctx.indiceClientes = IndiceClientes::criar();
+    ctx.indiceProdutos->iniciar(db.params());
+    ctx.indiceClientes->iniciar(db.params());
     frmPrincipal.show();
     frmPrincipal.activateWindow();  // the keyboard belongs to it now, ESC included
-    return app.exec();
+    const int r = app.exec();
+    ctx.indiceProdutos.reset();  // before the connections and the application go
+    ctx.indiceClientes.reset();
+    return r;
 }

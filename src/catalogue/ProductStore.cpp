@@ -1,5 +1,7 @@
 #include "ProductStore.h"
 
+#include "IndiceProdutos.h"
+
 #include <QSet>
 
 namespace {
@@ -13,6 +15,11 @@ constexpr auto kListaInicio = u"select p.codprod, p.codfabricante, p.Referencia,
                               u"from cadprod p left join cadsecao s on s.codsecao = p.codsecao where ";
 constexpr auto kListaFim = u" order by p.descricao, p.codprod limit ? offset ?";
 constexpr auto kContarInicio = u"select count(*) from cadprod p where ";
+
+// The vehicles sold, for the list's filter when the index answers it.
+constexpr auto kVeiculosVendidos = u"select distinct i.codprod from nfsaidasitens i join nfsaidas n on n.numtranssaida = i.numtranssaida "
+                                   u"join cadprod p on p.codprod = i.codprod where p.Veiculo = 'S' and n.dtcancel is null "
+                                   u"and i.Devolvido = 'N' and n.EntSai = 'SAIDA'";
 
 // A vehicle counts as sold while one of its output invoice items is neither
 // returned nor on a cancelled invoice.
@@ -73,6 +80,9 @@ constexpr auto kPesqGrades = u"select codgrade, Grade, qtGrade from cadgrade whe
 constexpr auto kListaFiscal = u"select codprod, descricao, und, cst, percdebicms, CSTPisSai, percdebpiscofins, "
                               u"CSTCofinsSai, percofins, ean13 from cadprod where (descricao like ? or ean13 like ?) "
                               u"order by descricao, codprod limit ?";
+constexpr auto kFiscalPorChave = u"select codprod, descricao, und, cst, percdebicms, CSTPisSai, percdebpiscofins, "
+                                 u"CSTCofinsSai, percofins, ean13 from cadprod where ";
+constexpr auto kContarFiscal = u"select count(*) from cadprod where (descricao like ? or ean13 like ?)";
 
 constexpr auto kSessoes = u"select CodSessao, QtSessao, PrSessao, Usuario from CadSessoes where CodProd = ? "
                           u"order by QtSessao, CodSessao";
@@ -194,20 +204,96 @@ QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
     return w;
 }
 
+std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f, bool atualizar)
+{
+    using namespace IndiceProdutos;
+    // A description shorter than two bytes is a length the index does not keep.
+    if (f.semDescricao || !indice_)
+        return std::nullopt;
+    IndiceTabela* ix = atualizar ? pronto(indice_, db_) : (indice_->pronto() ? indice_ : nullptr);
+    if (!ix)
+        return std::nullopt;
+    ConsultaIndice c;
+    c.colunas = {int(f.campo)};  // the list's fields are the index's text columns, in order
+    c.texto = f.texto;
+    std::optional<quint16> materia, revenda;
+    if (!f.materiaprima.isEmpty())
+        materia = ix->codigoCategoria(MateriaPrima, f.materiaprima);
+    if (!f.revenda.isEmpty())
+        revenda = ix->codigoCategoria(Revenda, f.revenda);
+    const quint16 nao = ix->codigoCategoria(Excluido, u"N");
+    const quint16 veiculo = ix->codigoCategoria(Veiculo, u"S");
+    std::shared_ptr<QSet<qint32>> secoes;
+    if (!f.secao && f.departamento) {
+        secoes = std::make_shared<QSet<qint32>>();
+        for (const Row& r : db_.query(kSecoesDoDepto, {*f.departamento}))
+            secoes->insert(qint32(r.integer(u"codsecao")));
+    }
+    std::shared_ptr<QSet<qint32>> vendidos;
+    if (f.ocultarVeiculosVendidos) {
+        vendidos = std::make_shared<QSet<qint32>>();
+        for (const Row& r : db_.query(kVeiculosVendidos))
+            vendidos->insert(qint32(r.integer(u"codprod")));
+    }
+    c.aceita = [f, materia, revenda, nao, veiculo, secoes, vendidos](const IndiceTexto& x, int e) {
+        if (materia && x.categoria(MateriaPrima, e) != *materia)
+            return false;
+        const double estoque = x.numero(Estoque, e);
+        if (f.estoquePositivo && !(estoque > 0))
+            return false;
+        if (f.estoqueNegativo && !(estoque < 0))
+            return false;
+        if (f.secao && x.inteiro(Secao, e) != *f.secao)
+            return false;
+        if (secoes && !secoes->contains(x.inteiro(Secao, e)))
+            return false;
+        if (revenda && x.categoria(Revenda, e) != *revenda)
+            return false;
+        if (f.naoExcluidos && x.categoria(Excluido, e) != nao)
+            return false;
+        if (vendidos && x.categoria(Veiculo, e) == veiculo && vendidos->contains(x.chave(e)))
+            return false;
+        const qint32 marca = x.inteiro(Marca, e);
+        if (f.semMarca && !(marca == IndiceTexto::kNulo || marca == 0))
+            return false;
+        if (f.marca && marca != *f.marca)
+            return false;
+        return true;
+    };
+    return c;
+}
+
 Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
 {
+    // The count that came just before for the same filter already looked.
+    const bool jaOlhou = contado_ && *contado_ == f;
+    contado_.reset();
+    if (auto c = consultaDaLista(f, inicio == 0 && !jaOlhou)) {
+        c->inicio = inicio;
+        c->limite = limite;
+        c->contar = false;
+        const RespostaIndice r = indice_->buscar(*c);
+        return LinhasPorChave(db_, QString::fromUtf16(kListaInicio), QStringLiteral("p.codprod"), QStringLiteral("codprod"),
+                              r.chaves);
+    }
     Params params;
     const QString sql = QString::fromUtf16(kListaInicio) + condicoes(f, params) + QString::fromUtf16(kListaFim);
     params.push_back(limite);
     params.push_back(inicio);
-    return db_.query(sql, params);
+    return db_.query(db_.comLimiteDeTempo(sql, IndiceProdutos::kLimiteServidorMs), params);
 }
 
 qint64 ProductStore::contar(const FiltroLista& f)
 {
+    contado_.reset();
+    if (auto c = consultaDaLista(f, true)) {
+        c->limite = 0;
+        contado_ = f;
+        return indice_->buscar(*c).total;
+    }
     Params params;
     const QString sql = QString::fromUtf16(kContarInicio) + condicoes(f, params);
-    return db_.scalar(sql, params).toLongLong();
+    return db_.scalar(db_.comLimiteDeTempo(sql, IndiceProdutos::kLimiteServidorMs), params).toLongLong();
 }
 
 Produto ProductStore::produto(int codprod) { return paraProduto(db_.first(kProduto, {codprod})); }
@@ -301,7 +387,8 @@ UsoProduto ProductStore::excluir(int codprod)
         for (const char16_t* sql : kUsoEstoque)
             if (!db_.first(QString::fromUtf16(sql) + QString::fromUtf16(kLock), {codprod}).isEmpty())
                 return UsoProduto::Estoque;
-        db_.exec(kExcluir, {codprod});
+        if (db_.exec(kExcluir, {codprod}) > 0)
+            RegistrarExclusao(db_, QStringLiteral("cadprod"), codprod);
         for (const char16_t* sql : kExcluirDoProduto)
             db_.exec(QString::fromUtf16(sql), {codprod});
         // A later product may get this code again (max + 1): it must not
@@ -366,8 +453,33 @@ Rows ProductStore::pesquisarGrades(const QString& inicio)
 
 Rows ProductStore::listarFiscal(const QString& texto, int limite)
 {
+    if (IndiceTabela* ix = IndiceProdutos::pronto(indice_, db_)) {
+        ConsultaIndice c;
+        c.colunas = {IndiceProdutos::Descricao, IndiceProdutos::Ean13};
+        c.texto = texto;
+        c.limite = limite;
+        c.contar = false;
+        return LinhasPorChave(db_, QString::fromUtf16(kFiscalPorChave), QStringLiteral("codprod"), QStringLiteral("codprod"),
+                              ix->buscar(c).chaves);
+    }
     const QString like = catalogo::LikeContem(texto);
-    return db_.query(kListaFiscal, {like, like, limite});
+    return db_.query(db_.comLimiteDeTempo(QString::fromUtf16(kListaFiscal), IndiceProdutos::kLimiteServidorMs),
+                     {like, like, limite});
+}
+
+qint64 ProductStore::contarFiscal(const QString& texto)
+{
+    if (indice_ && indice_->pronto()) {
+        ConsultaIndice c;
+        c.colunas = {IndiceProdutos::Descricao, IndiceProdutos::Ean13};
+        c.texto = texto;
+        c.limite = 0;
+        return indice_->buscar(c).total;
+    }
+    const QString like = catalogo::LikeContem(texto);
+    return db_.scalar(db_.comLimiteDeTempo(QString::fromUtf16(kContarFiscal), IndiceProdutos::kLimiteServidorMs),
+                      {like, like})
+        .toLongLong();
 }
 
 void ProductStore::gravarFiscal(const std::vector<AlteracaoFiscal>& alteracoes)

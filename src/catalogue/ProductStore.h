@@ -5,6 +5,7 @@
 // server's own result.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 #include "catalogo.h"
 
 #include <QHash>
@@ -27,6 +28,7 @@ struct FiltroLista {
     bool naoExcluidos = true;
     bool semDescricao = false;
     bool ocultarVeiculosVendidos = false;
+    bool operator==(const FiltroLista&) const = default;
 };
 
 // A row of the fiscal grid that the database refused; nothing was stored.
@@ -46,8 +48,13 @@ class ProductStore {
 public:
     explicit ProductStore(Db& db) : db_(db) {}
     Db& db() { return db_; }
+    // The workstation's search index, when there is one: the list and the
+    // fiscal grid ask it while it is ready, the server otherwise.
+    void usarIndice(IndiceTabela* indice) { indice_ = indice; }
 
-    // The list: one page in the list's order, and the number of rows.
+    // The list: one page in the list's order, and the number of rows. The
+    // first page (inicio 0) and the count look at what changed on the
+    // server first; later pages page through the same picture.
     Rows listar(const FiltroLista& f, int limite, int inicio);
     qint64 contar(const FiltroLista& f);
 
@@ -109,8 +116,11 @@ public:
     // Grades whose code begins with the text.
     Rows pesquisarGrades(const QString& inicio);
 
-    // The fiscal-data grid: products whose description or barcode holds the text.
+    // The fiscal-data grid: products whose description or barcode holds the
+    // text; up to `limite` rows (give one more than shown to tell a cut).
     Rows listarFiscal(const QString& texto, int limite);
+    // How many products the fiscal grid's text finds in all.
+    qint64 contarFiscal(const QString& texto);
     // One product's corrected columns (column -> value; a null QVariant stores null).
     struct AlteracaoFiscal {
         int codprod;
@@ -133,5 +143,10 @@ public:
 
 private:
     QString insertSql(const Produto& p, Params& params) const;
+    // The list's filters as a question to the index; nullopt when the index
+    // cannot answer them (it is loading, or a filter only the server knows).
+    std::optional<ConsultaIndice> consultaDaLista(const FiltroLista& f, bool atualizar);
     Db& db_;
+    IndiceTabela* indice_ = nullptr;
+    std::optional<FiltroLista> contado_;  // the count just refreshed the index for this filter
 };

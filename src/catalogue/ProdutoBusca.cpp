@@ -1,15 +1,16 @@
 #include "ProdutoBusca.h"
 
+#include "IndiceProdutos.h"
 #include "Texto.h"
 
 namespace ProdutoBusca {
 
 namespace {
-// Expressions come from these tables only, never from what was typed.
-QString expressaoProduto(FiltroProduto f)
+// Columns come from these tables only, never from what was typed.
+QString colunaProduto(FiltroProduto f)
 {
     switch (f) {
-    case FiltroProduto::Descricao: return QStringLiteral("if(cadprod.TWchassi IS NULL, cadprod.descricao, concat(cadprod.descricao,' - ',cadprod.TWchassi))");
+    case FiltroProduto::Descricao: return QStringLiteral("cadprod.descricao");
     case FiltroProduto::CodigoInterno: return QStringLiteral("cadprod.codprod");
     case FiltroProduto::CodigoBarras: return QStringLiteral("cadprod.ean13");
     case FiltroProduto::Referencia: return QStringLiteral("cadprod.Referencia");
@@ -28,32 +29,96 @@ QString condicoes(const OpcoesProduto& o)
         s += QStringLiteral(" AND ifnull(cadprod.Excluido,'N')='N'");
     return s;
 }
-}  // namespace
 
-Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const OpcoesProduto& o, const QString& tipovenda)
+// The same conditions for the index.
+std::function<bool(const IndiceTexto&, int)> aceita(const IndiceTabela& ix, const OpcoesProduto& o)
+{
+    using namespace IndiceProdutos;
+    const quint16 n = ix.codigoCategoria(MateriaPrima, u"N");
+    const quint16 naoExcluido = ix.codigoCategoria(Excluido, u"N");
+    return [o, n, naoExcluido](const IndiceTexto& x, int e) {
+        if (o.somenteProdutoFinal && x.categoria(MateriaPrima, e) != n)
+            return false;
+        if (o.somenteComEstoque && !(x.numero(Estoque, e) > 0))
+            return false;
+        if (o.naoMostrarExcluidos) {
+            const quint16 excl = x.categoria(Excluido, e);
+            if (excl != naoExcluido && excl != IndiceTexto::kCategoriaNula)
+                return false;
+        }
+        return true;
+    };
+}
+
+QString colunasInterno(const QString& tipovenda)
 {
     const QString preco = tipovenda == u"A"   ? QStringLiteral("IFNULL(cadprod.PrAtacado,0) punit")
                           : tipovenda == u"V" ? QStringLiteral("IFNULL(cadprod.punit,0) punit")
                                               : QStringLiteral("NULL punit");
-    const QString expr = expressaoProduto(filtro);
-    const QString sql =
-        QStringLiteral("SELECT cadprod.codprod, cadprod.und, %1 descricao, cadprod.codsecao, cadprod.coddepto,"
-                       " cadmarcas.marca, cadprod.materiaprima, IFNULL(cadprod.Referencia, cadprod.TWchassi) Referencia,"
-                       " cadprod.qtestoque, cadprod.ean13, %2, datediff(CURRENT_DATE, cadprod.dtcadastro) Diferenca"
-                       " FROM cadprod LEFT JOIN cadmarcas ON cadmarcas.codmarca=cadprod.CodMarca"
-                       " WHERE %3 LIKE ?%4 ORDER BY %3 LIMIT %5")
-            .arg(expressaoProduto(FiltroProduto::Descricao), preco, expr, condicoes(o))
-            .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
-    return db.query(sql, {QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%")});
+    return QStringLiteral("SELECT cadprod.codprod, cadprod.und,"
+                          " if(cadprod.TWchassi IS NULL, cadprod.descricao, concat(cadprod.descricao,' - ',cadprod.TWchassi)) descricao,"
+                          " cadprod.codsecao, cadprod.coddepto, cadmarcas.marca, cadprod.materiaprima,"
+                          " IFNULL(cadprod.Referencia, cadprod.TWchassi) Referencia, cadprod.qtestoque, cadprod.ean13, %1,"
+                          " datediff(CURRENT_DATE, cadprod.dtcadastro) Diferenca"
+                          " FROM cadprod LEFT JOIN cadmarcas ON cadmarcas.codmarca=cadprod.CodMarca WHERE ")
+        .arg(preco);
 }
 
-Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o)
+constexpr auto kColunasEAN13 = u"SELECT codprod, ean13, Referencia, descricao, qtestoque, punit, materiaprima FROM cadprod WHERE ";
+}  // namespace
+
+Rows produtosInterno(Db& db, IndiceTabela* indice, FiltroProduto filtro, const QString& texto, const OpcoesProduto& o,
+                     const QString& tipovenda)
 {
-    const QString sql = QStringLiteral("SELECT codprod, ean13, Referencia, descricao, qtestoque, punit, materiaprima"
-                                       " FROM cadprod WHERE descricao LIKE ?%1 ORDER BY descricao LIMIT %2")
+    if (IndiceTabela* ix = IndiceProdutos::pronto(indice, db)) {
+        using namespace IndiceProdutos;
+        ConsultaIndice c;
+        switch (filtro) {
+        case FiltroProduto::Descricao: c.colunas = {Descricao, Chassi}; break;
+        case FiltroProduto::CodigoInterno: c.colunas = {Codigo}; c.ordem = -2; break;
+        case FiltroProduto::CodigoBarras: c.colunas = {Ean13}; c.ordem = Ean13; break;
+        case FiltroProduto::Referencia: c.colunas = {Referencia}; c.ordem = Referencia; break;
+        }
+        c.texto = texto;
+        c.aceita = aceita(*ix, o);
+        c.limite = kLimiteLista + 1;  // one more, so that a cut list can be told
+        c.contar = false;
+        return LinhasPorChave(db, colunasInterno(tipovenda), QStringLiteral("cadprod.codprod"), QStringLiteral("codprod"),
+                              ix->buscar(c).chaves);
+    }
+    const QString col = colunaProduto(filtro);
+    const QString onde = filtro == FiltroProduto::Descricao
+                             ? QStringLiteral("(cadprod.descricao LIKE ? OR cadprod.TWchassi LIKE ?)")
+                             : col + QStringLiteral(" LIKE ?");
+    const QString sql = colunasInterno(tipovenda) + onde +
+                        QStringLiteral("%1 ORDER BY %2, cadprod.codprod LIMIT %3")
+                            .arg(condicoes(o), col)
+                            .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
+    const QString like = QStringLiteral("%") + EscaparLike(texto) + QStringLiteral("%");
+    Params params{like};
+    if (filtro == FiltroProduto::Descricao)
+        params.push_back(like);
+    return db.query(db.comLimiteDeTempo(sql, IndiceProdutos::kLimiteServidorMs), params);
+}
+
+Rows produtosEAN13(Db& db, IndiceTabela* indice, const QString& texto, const OpcoesProduto& o)
+{
+    if (IndiceTabela* ix = IndiceProdutos::pronto(indice, db)) {
+        ConsultaIndice c;
+        c.colunas = {IndiceProdutos::Descricao};
+        c.texto = texto;
+        c.prefixo = true;
+        c.aceita = aceita(*ix, o);
+        c.limite = kLimiteLista + 1;
+        c.contar = false;
+        return LinhasPorChave(db, QString::fromUtf16(kColunasEAN13), QStringLiteral("codprod"), QStringLiteral("codprod"),
+                              ix->buscar(c).chaves);
+    }
+    const QString sql = QString::fromUtf16(kColunasEAN13) +
+                        QStringLiteral("descricao LIKE ?%1 ORDER BY descricao, codprod LIMIT %2")
                             .arg(condicoes(o))
                             .arg(kLimiteLista + 1);  // one more, so that a cut list can be told
-    return db.query(sql, {EscaparLike(texto) + QStringLiteral("%")});
+    return db.query(db.comLimiteDeTempo(sql, IndiceProdutos::kLimiteServidorMs), {EscaparLike(texto) + QStringLiteral("%")});
 }
 
 }  // namespace ProdutoBusca

@@ -2,6 +2,7 @@
 // Statements of the product search dialogs that the sales order screen opens.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 
 #include <QString>
 
@@ -16,10 +17,14 @@ struct OpcoesProduto {
 // How many rows a search dialog shows; the statements read one more.
 constexpr int kLimiteLista = 200;
 
-// Search by internal code: the text anywhere in the chosen expression.
-// tipovenda "A" lists the wholesale price, "V" the retail one, any other none.
-Rows produtosInterno(Db& db, FiltroProduto filtro, const QString& texto, const OpcoesProduto& o, const QString& tipovenda);
+// Search by internal code: the text anywhere in the chosen column (the
+// description search also finds a vehicle by its chassis), ordered by that
+// column. tipovenda "A" lists the wholesale price, "V" the retail one, any
+// other none. The workstation's index answers when it is ready (indice may
+// be null); the server otherwise, within a time limit.
+Rows produtosInterno(Db& db, IndiceTabela* indice, FiltroProduto filtro, const QString& texto, const OpcoesProduto& o,
+                     const QString& tipovenda);
 // Search returning a barcode: descriptions that begin with the text.
-Rows produtosEAN13(Db& db, const QString& texto, const OpcoesProduto& o);
+Rows produtosEAN13(Db& db, IndiceTabela* indice, const QString& texto, const OpcoesProduto& o);
 
 }  // namespace ProdutoBusca

@@ -71,8 +71,10 @@ void ProdutoListaModel::fetchMore(const QModelIndex& parent)
     Rows mais;
     try {
         mais = store_.listar(filtro_, kPagina, int(rows_.size()));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         fim_ = true;  // the rows already shown stay; the next run of the list tries again
+        if (aoFalhar)
+            aoFalhar(e, int(rows_.size()));
         return;
     }
     fim_ = int(mais.size()) < kPagina;

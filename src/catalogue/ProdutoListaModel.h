@@ -5,6 +5,7 @@
 #include "ProductStore.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class ProdutoListaModel : public QAbstractTableModel {
     Q_OBJECT
@@ -13,6 +14,9 @@ public:
     static constexpr int kPagina = 200;
 
     explicit ProdutoListaModel(ProductStore& store, QObject* parent = nullptr);
+    // Told when a later page could not be read: the list then stops where
+    // it is (the next search tries again) and the screen says so.
+    std::function<void(const DbError&, int linhas)> aoFalhar;
 
     // Runs the list again with these filters from its first page. Throws DbError.
     void recarregar(const FiltroLista& f);

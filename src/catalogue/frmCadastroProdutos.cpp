@@ -41,6 +41,7 @@ TfrmCadastroProdutos::TfrmCadastroProdutos(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Cadastro de Produtos"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmCadastroProdutos"));
+    store_.usarIndice(ctx.indiceProdutos.get());
     montarBotoes();
     PageControl1 = new QTabWidget(Panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -161,6 +161,7 @@ QWidget* TfrmCadastroProdutos::montarListagem()
     v->addLayout(filtros);
 
     qryProd = new ProdutoListaModel(store_, this);
+    qryProd->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     static_assert(ProdutoListaModel::NColunas == 9, "one width per column");
     DBGrid1 = CriaGrade(pg, qryProd, QStringLiteral("DBGrid1"), {70, 120, 110, 460, 200, 90, 120, 90, 200},
                         ProdutoListaModel::Descricao);

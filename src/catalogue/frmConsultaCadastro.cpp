@@ -1,5 +1,7 @@
 #include "frmConsultaCadastro.h"
 
+#include "PesquisaLista.h"
+
 #include "Formato.h"
 #include "Prompter.h"
 
@@ -186,6 +188,12 @@ TfrmConsultaCadastro::TfrmConsultaCadastro(AppContext& context, QWidget* parent)
         DBGrid1->setColumnWidth(c, larguras[c]);
     DBGrid1->horizontalHeader()->setSectionResizeMode(ConsultaCadastroModel::Descricao, QHeaderView::Stretch);
     Panel2Layout->addWidget(DBGrid1, 1);
+    lblLimite = new QLabel(Panel2);
+    lblLimite->setObjectName(QStringLiteral("lblLimite"));
+    lblLimite->setStyleSheet(QStringLiteral("color: #a00000"));
+    lblLimite->hide();
+    Panel2Layout->addWidget(lblLimite);
+    store_.usarIndice(ctx.indiceProdutos.get());
     resize(1100, 600);
 
     qryLista->aoRecusar = [this](int codprod, const QString& descricao, int coluna, const QString& valor,
@@ -207,11 +215,32 @@ TfrmConsultaCadastro::TfrmConsultaCadastro(AppContext& context, QWidget* parent)
 void TfrmConsultaCadastro::Pesquisar()
 {
     Rows rows;
+    const QString texto = Edit1->text().trimmed();
     try {
-        rows = store_.listarFiscal(Edit1->text().trimmed(), ProductStore::kLimitePesquisa);
+        rows = store_.listarFiscal(texto, ProductStore::kLimitePesquisa);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("A lista de produtos não pôde ser lida."), e);
+        if (e.isTimeout()) {
+            lblLimite->setText(TextoDaPesquisaDemorada());
+            lblLimite->show();
+        } else {
+            ctx.prompter.dbError(QStringLiteral("A lista de produtos não pôde ser lida."), e);
+        }
         return;
+    }
+    // The statement reads one row more than the grid shows: a cut list says so.
+    const int mostradas = ProductStore::kLimitePesquisa - 1;
+    if (int(rows.size()) > mostradas) {
+        rows.resize(size_t(mostradas));
+        std::optional<qint64> total;
+        try {
+            total = store_.contarFiscal(texto);
+        } catch (const DbError&) {
+            total.reset();  // the line still says that the list was cut
+        }
+        lblLimite->setText(TextoDaListaCortada(mostradas, total));
+        lblLimite->show();
+    } else {
+        lblLimite->hide();
     }
     qryLista->carregar(rows);
     if (qryLista->rowCount() > 0)

@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QLabel;
 class QTableView;
 
 // The grid's rows with the user's pending changes laid over them. Pending
@@ -58,6 +59,7 @@ public:
 
     QLineEdit* Edit1;
     QTableView* DBGrid1;
+    QLabel* lblLimite;  // says when the list shows only its first rows
     ConsultaCadastroModel* qryLista;
     QPushButton *btnSalvar, *btnSair;
 

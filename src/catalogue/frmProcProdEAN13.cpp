@@ -51,7 +51,7 @@ Rows TfrmProcProdEAN13::buscar(const QString&)
     o.somenteProdutoFinal = chkProdutoFinal->isChecked();
     o.somenteComEstoque = chkComEstoque->isChecked();
     o.naoMostrarExcluidos = chkNaoExcluidos->isChecked();
-    return ProdutoBusca::produtosEAN13(ctx.db, Edit1->text(), o);
+    return ProdutoBusca::produtosEAN13(ctx.db, ctx.indiceProdutos.get(), Edit1->text(), o);
 }
 
 QString TfrmProcProdEAN13::textoDaCelula(const Row& r, const Coluna& c) const

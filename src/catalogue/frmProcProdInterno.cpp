@@ -80,7 +80,7 @@ Rows TfrmProcProdInterno::buscar(const QString&)
     o.somenteProdutoFinal = chkProdutoFinal->isChecked();
     o.somenteComEstoque = chkComEstoque->isChecked();
     o.naoMostrarExcluidos = chkNaoExcluidos->isChecked();
-    return ProdutoBusca::produtosInterno(ctx.db, ProdutoBusca::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
+    return ProdutoBusca::produtosInterno(ctx.db, ctx.indiceProdutos.get(), ProdutoBusca::FiltroProduto(rgFiltros->checkedId()), Edit1->text(), o,
                                          tipovenda_);
 }
 

@@ -1,5 +1,7 @@
 #include "CustomerStore.h"
 
+#include "IndiceClientes.h"
+
 #include "Texto.h"
 
 #include <QStringList>
@@ -84,7 +86,10 @@ void CustomerStore::atualizar(int codcli, const ValoresCliente& valores)
 
 void CustomerStore::excluir(int codcli)
 {
-    db_.transact([&] { db_.exec(kExcluir, {codcli}); });
+    db_.transact([&] {
+        if (db_.exec(kExcluir, {codcli}) > 0)
+            RegistrarExclusao(db_, QStringLiteral("cadcliente"), codcli);
+    });
 }
 
 CustomerStore::Uso CustomerStore::emUso(int codcli)
@@ -188,8 +193,44 @@ QString CustomerStore::where(const FiltroClientes& f, Params& p) const
     return w;
 }
 
+std::optional<ConsultaIndice> CustomerStore::consultaDaLista(const FiltroClientes& f, bool atualizar)
+{
+    using namespace IndiceClientes;
+    if (!indice_ || !indice_->pronto())
+        return std::nullopt;
+    if (atualizar)
+        indice_->atualizar(db_);
+    const int item = (f.item >= 0 && f.item <= FiltroClientes::Codigo) ? f.item : 0;
+    ConsultaIndice c;
+    // The search items are the index's first text columns, in order; a
+    // phone is looked for in both numbers.
+    c.colunas = item == FiltroClientes::Telefone ? std::vector<int>{Tel1, Tel2} : std::vector<int>{item};
+    c.texto = f.texto;
+    static const int ordem[] = {-1, -1, -1, -1, -1, Fantasia, Tel1, Endereco, -2};
+    c.ordem = ordem[item];
+    std::optional<quint16> cidade;
+    if (f.cidade)
+        cidade = indice_->codigoCategoria(Cidade, *f.cidade);
+    if (cidade || f.codfunc || f.codfilial || f.codregiao)
+        c.aceita = [f, cidade](const IndiceTexto& x, int e) {
+            return (!cidade || x.categoria(Cidade, e) == *cidade) && (!f.codfunc || x.inteiro(CodFunc, e) == *f.codfunc) &&
+                   (!f.codfilial || x.inteiro(CodFilial, e) == *f.codfilial) &&
+                   (!f.codregiao || x.inteiro(CodRegiao, e) == *f.codregiao);
+        };
+    return c;
+}
+
 Rows CustomerStore::listar(const FiltroClientes& f, int inicio, int quantos)
 {
+    const bool jaOlhou = contado_ && *contado_ == f;
+    contado_.reset();
+    if (auto c = consultaDaLista(f, inicio == 0 && !jaOlhou)) {
+        c->inicio = inicio;
+        c->limite = quantos;
+        c->contar = false;
+        return LinhasPorChave(db_, QString::fromUtf16(kListar) + QStringLiteral("where "), QStringLiteral("codcli"),
+                              QStringLiteral("codcli"), indice_->buscar(*c).chaves);
+    }
     static const char16_t* const ordem[] = {u"cliente", u"cliente", u"cliente", u"cliente", u"cliente",
                                             u"fantasia", u"tel1", u"endereco", u"codcli"};
     const int item = (f.item >= 0 && f.item <= FiltroClientes::Codigo) ? f.item : 0;
@@ -197,16 +238,23 @@ Rows CustomerStore::listar(const FiltroClientes& f, int inicio, int quantos)
     const QString w = where(f, p);
     p.push_back(quantos);
     p.push_back(inicio);
-    return db_.query(QString::fromUtf16(kListar) + w + QStringLiteral(" order by ") + QString::fromUtf16(ordem[item]) +
-                         QStringLiteral(", codcli limit ? offset ?"),
-                     p);
+    const QString sql = QString::fromUtf16(kListar) + w + QStringLiteral(" order by ") + QString::fromUtf16(ordem[item]) +
+                        QStringLiteral(", codcli limit ? offset ?");
+    return db_.query(db_.comLimiteDeTempo(sql, IndiceClientes::kLimiteServidorMs), p);
 }
 
 qint64 CustomerStore::contar(const FiltroClientes& f)
 {
+    contado_.reset();
+    if (auto c = consultaDaLista(f, true)) {
+        c->limite = 0;
+        contado_ = f;
+        return indice_->buscar(*c).total;
+    }
     Params p;
     const QString w = where(f, p);
-    return db_.scalar(QString::fromUtf16(kContar) + w, p).toLongLong();
+    return db_.scalar(db_.comLimiteDeTempo(QString::fromUtf16(kContar) + w, IndiceClientes::kLimiteServidorMs), p)
+        .toLongLong();
 }
 
 void CustomerStore::prepararTabelaTelefone()

@@ -3,6 +3,7 @@
 // list and its filters, the lookups and the copy into the supplier register.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 
 #include <QHash>
 #include <utility>
@@ -22,11 +23,15 @@ struct FiltroClientes {
     std::optional<int> codfunc;
     std::optional<int> codfilial;  // only with "multi.txt"
     std::optional<int> codregiao;
+    bool operator==(const FiltroClientes&) const = default;
 };
 
 class CustomerStore {
 public:
     explicit CustomerStore(Db& db) : db_(db) {}
+    // The workstation's search index, when there is one: the list asks it
+    // while it is ready, the server otherwise.
+    void usarIndice(IndiceTabela* indice) { indice_ = indice; }
 
     Row carregar(int codcli);
     int inserir(const ValoresCliente& valores);
@@ -59,6 +64,9 @@ public:
     Rows regioes();
     Rows ramos();
 
+    // The list: a page in its order, and the number of rows. The count and
+    // the first page look at what changed on the server first; later pages
+    // page through the same picture.
     Rows listar(const FiltroClientes& f, int inicio, int quantos);
     qint64 contar(const FiltroClientes& f);
 
@@ -76,5 +84,9 @@ public:
 
 private:
     QString where(const FiltroClientes& f, Params& p) const;
+    // The list's search as a question to the index; nullopt while it cannot answer.
+    std::optional<ConsultaIndice> consultaDaLista(const FiltroClientes& f, bool atualizar);
     Db& db_;
+    IndiceTabela* indice_ = nullptr;
+    std::optional<FiltroClientes> contado_;  // the count just refreshed the index for this filter
 };

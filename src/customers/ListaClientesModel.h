@@ -5,11 +5,15 @@
 #include "CustomerStore.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class ListaClientesModel : public QAbstractTableModel {
 public:
     static constexpr int kPagina = 200;
     ListaClientesModel(CustomerStore& s, QObject* parent) : QAbstractTableModel(parent), store_(s) {}
+    // Told when a later page could not be read: the list then stops where
+    // it is (the next search tries again) and the screen says so.
+    std::function<void(const DbError&, int linhas)> aoFalhar;
 
     void recarregar(const FiltroClientes& f)
     {
@@ -53,8 +57,10 @@ public:
         Rows mais;
         try {
             mais = store_.listar(f_, int(rows_.size()), kPagina);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             fim_ = true;  // the rows already shown stay; the next search tries again
+            if (aoFalhar)
+                aoFalhar(e, int(rows_.size()));
             return;
         }
         fim_ = int(mais.size()) < kPagina;

@@ -38,6 +38,7 @@
 TfrmCadClientes::TfrmCadClientes(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Cadastro de Clientes"), parent), store_(context.db), conta_(context.db)
 {
+    store_.usarIndice(ctx.indiceClientes.get());
     setObjectName(QStringLiteral("TfrmCadClientes"));
     abrirNavegador = [](const QUrl& u) { QDesktopServices::openUrl(u); };
     pastasDoPrograma = {QCoreApplication::applicationDirPath(), QFileInfo(ctx.settings.iniPath()).path()};

@@ -457,6 +457,7 @@ QWidget* TfrmCadClientes::montarListagem()
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     lista_ = new ListaClientesModel(store_, this);
+    lista_->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     DBGrid1->setModel(lista_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -60,12 +60,12 @@ void TfrmProcCliente::rgFiltroClick()
 
 Rows TfrmProcCliente::buscar(const QString&)
 {
-    return ClienteBusca::clientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
+    return ClienteBusca::clientes(ctx.db, ctx.indiceClientes.get(), ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
 }
 
 std::optional<qint64> TfrmProcCliente::contar(const QString&)
 {
-    return ClienteBusca::contarClientes(ctx.db, ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
+    return ClienteBusca::contarClientes(ctx.db, ctx.indiceClientes.get(), ClienteBusca::FiltroCliente(rgFiltro->checkedId()), Edit1->text());
 }
 
 bool TfrmProcCliente::eventFilter(QObject* watched, QEvent* e)

@@ -204,6 +204,19 @@ void Db::openConnection()
     lost_ = false;
     exec(u"SET NAMES utf8mb4");
     exec(u"SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
+    mariadb_ = scalar(u"SELECT version()").toString().contains(u"MariaDB", Qt::CaseInsensitive);
+}
+
+QString Db::comLimiteDeTempo(QStringView select, int ms) const
+{
+    if (mariadb_)
+        return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(double(ms) / 1000.0, 0, 'f', 3) + select.toString();
+    // MySQL: an optimizer hint right after SELECT.
+    QString s = select.toString();
+    const qsizetype i = s.indexOf(u"select", 0, Qt::CaseInsensitive);
+    if (i >= 0)
+        s.insert(i + 6, QStringLiteral(" /*+ MAX_EXECUTION_TIME(%1) */").arg(ms));
+    return s;
 }
 
 void Db::close()

@@ -46,6 +46,8 @@ public:
     // timeout (1205): the whole unit of work may simply be run again.
     bool isRetryable() const { return code_ == 1213 || code_ == 1205; }
     bool isDuplicateKey() const { return code_ == 1062; }
+    // The statement ran past the time it was given (Db::comLimiteDeTempo).
+    bool isTimeout() const { return code_ == 1969 || code_ == 3024; }
     // The server cannot be reached or the connection broke (gone away, lost
     // during a statement, refused, killed, shutting down).
     bool isConnectionLost() const { return isConnectionCode(code_); }
@@ -173,6 +175,11 @@ public:
     // LAST_INSERT_ID() of this connection, from the last insert's own reply.
     qint64 lastInsertId() const { return lastInsertId_; }
 
+    // A selection the server stops after `ms` milliseconds (an error for
+    // which isTimeout() is true), so that a slow search never keeps working
+    // on a shared server after its user has moved on.
+    QString comLimiteDeTempo(QStringView select, int ms) const;
+
     // The statement with its values in place, as it will be sent.
     QString bind(QStringView sql, const Params& params) const;
 
@@ -236,6 +243,7 @@ private:
     ConnectionParams params_;
     int depth_ = 0;
     quint64 statements_ = 0;
+    bool mariadb_ = true;
     qint64 lastInsertId_ = 0;
     bool opened_ = false;      // open() succeeded once: reconnect on loss
     std::vector<ConnectionParams> servers_;

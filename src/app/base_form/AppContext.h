@@ -5,10 +5,13 @@
 // their own.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 #include "Prompter.h"
 #include "Screens.h"
 #include "Sessao.h"
 #include "Settings.h"
+
+#include <memory>
 
 struct AppContext {
     Db& db;
@@ -22,6 +25,11 @@ struct AppContext {
     // The customer a screen opened by name works on (the map screens of the
     // customer register); the opener sets it just before opening.
     qint64 codcli = 0;
+    // This workstation's search indexes of products and customers, loading
+    // in the background from login on; null (or still loading) means the
+    // searches use the server's own statements.
+    std::shared_ptr<IndiceTabela> indiceProdutos;
+    std::shared_ptr<IndiceTabela> indiceClientes;
 
     // A parameter flag is "S"; missing columns or rows count as no.
     bool parametroS(QStringView column) const { return parametros.has(column) && parametros.isS(column); }

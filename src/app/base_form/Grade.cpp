@@ -1,5 +1,10 @@
 #include "Grade.h"
 
+#include "AppContext.h"
+
+#include <QPointer>
+#include <QTimer>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -51,4 +56,16 @@ void EscolhaNaGrade(QTableView* grade, std::function<void()> escolhe)
 {
     QObject::connect(grade, &QTableView::doubleClicked, grade, [escolhe] { escolhe(); });
     grade->installEventFilter(new EnterEscolhe(grade, escolhe));
+}
+
+std::function<void(const DbError&, int)> AvisaPaginaQueFalhou(AppContext& ctx, QObject* dono)
+{
+    return [&ctx, dono = QPointer<QObject>(dono)](const DbError& e, int linhas) {
+        QTimer::singleShot(0, dono.data(), [&ctx, e, linhas] {
+            ctx.prompter.dbError(QStringLiteral("A lista parou nas primeiras %1 linhas: as seguintes não puderam ser "
+                                                "lidas. Pesquise de novo para continuar.")
+                                     .arg(linhas),
+                                 e);
+        });
+    };
 }

@@ -130,8 +130,14 @@ void PesquisaLista::Pesquisar()
     try {
         rows = buscar(texto);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("A pesquisa não pôde ser feita."), e);
-        lblLimite->setText(QStringLiteral("A pesquisa não pôde ser feita; a lista pode estar incompleta."));
+        // A search the server stopped for its time is no fault to report:
+        // the line says what to do.
+        if (e.isTimeout())
+            lblLimite->setText(TextoDaPesquisaDemorada());
+        else {
+            ctx.prompter.dbError(QStringLiteral("A pesquisa não pôde ser feita."), e);
+            lblLimite->setText(QStringLiteral("A pesquisa não pôde ser feita; a lista pode estar incompleta."));
+        }
         lblLimite->show();
         return;  // the list stays as it was
     }
@@ -167,13 +173,22 @@ void PesquisaLista::mostrarLimite(const QString& texto, int mostradas)
     } catch (const DbError&) {
         total.reset();  // the line still says that the list was cut
     }
+    lblLimite->setText(TextoDaListaCortada(mostradas, total));
+    lblLimite->show();
+}
+
+QString TextoDaListaCortada(int mostradas, std::optional<qint64> total)
+{
     const QString n = FormatFloat(QStringLiteral("#,##0"), Decimal(mostradas));
     if (total)
-        lblLimite->setText(QStringLiteral("Mostrando os primeiros %1 de %2. Refine a pesquisa para ver os demais.")
-                               .arg(n, FormatFloat(QStringLiteral("#,##0"), Decimal(*total))));
-    else
-        lblLimite->setText(QStringLiteral("Mostrando os primeiros %1; há mais. Refine a pesquisa para ver os demais.").arg(n));
-    lblLimite->show();
+        return QStringLiteral("Mostrando os primeiros %1 de %2. Refine a pesquisa para ver os demais.")
+            .arg(n, FormatFloat(QStringLiteral("#,##0"), Decimal(*total)));
+    return QStringLiteral("Mostrando os primeiros %1; há mais. Refine a pesquisa para ver os demais.").arg(n);
+}
+
+QString TextoDaPesquisaDemorada()
+{
+    return QStringLiteral("A pesquisa demorou demais e foi interrompida. Refine o texto da pesquisa.");
 }
 
 int PesquisaLista::linhas() const { return modelo_->rowCount(); }

@@ -110,3 +110,9 @@ private:
     Rows linhas_;
     QTimer* espera_;
 };
+
+// The line under a list that shows only its first rows: with the total
+// when it is known.
+QString TextoDaListaCortada(int mostradas, std::optional<qint64> total);
+// The line when the server stopped a search for the time it took.
+QString TextoDaPesquisaDemorada();

@@ -1,0 +1,29 @@
+#include "IndiceProdutos.h"
+
+namespace IndiceProdutos {
+
+std::shared_ptr<IndiceTabela> criar()
+{
+    DefinicaoIndice d;
+    d.tabela = QStringLiteral("cadprod");
+    d.chave = QStringLiteral("codprod");
+    d.textos = {QStringLiteral("descricao"), QStringLiteral("codprod"),    QStringLiteral("codfabricante"),
+                QStringLiteral("ean13"),     QStringLiteral("Referencia"), QStringLiteral("aplicacao"),
+                QStringLiteral("TWchassi"),  QStringLiteral("TWxCor")};
+    d.categorias = {QStringLiteral("materiaprima"), QStringLiteral("revenda"), QStringLiteral("Excluido"),
+                    QStringLiteral("Veiculo")};
+    d.inteiros = {QStringLiteral("codsecao"), QStringLiteral("CodMarca")};
+    d.numeros = {QStringLiteral("qtestoque")};
+    d.colunaOrdem = Descricao;
+    return std::make_shared<IndiceTabela>(std::move(d));
+}
+
+IndiceTabela* pronto(IndiceTabela* indice, Db& db)
+{
+    if (!indice || !indice->pronto())
+        return nullptr;
+    indice->atualizar(db);
+    return indice;
+}
+
+}  // namespace IndiceProdutos

@@ -1,0 +1,565 @@
+#include "IndiceTexto.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+constexpr char kFim = char(0xFF);
+
+void utf8(char16_t w, std::string& out)
+{
+    if (w < 0x80) {
+        out.push_back(char(w));
+    } else if (w < 0x800) {
+        out.push_back(char(0xC0 | (w >> 6)));
+        out.push_back(char(0x80 | (w & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (w >> 12)));
+        out.push_back(char(0x80 | ((w >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (w & 0x3F)));
+    }
+}
+
+// Compares as the server's PAD SPACE collations do: the shorter value is
+// taken as padded with blanks.
+int compararPad(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    const std::string_view resto = a.size() > n ? a.substr(n) : b.substr(n);
+    const int sinal = a.size() > n ? 1 : -1;
+    for (char ch : resto) {
+        if (ch == ' ')
+            continue;
+        return (static_cast<unsigned char>(ch) < 0x20) ? -sinal : sinal;
+    }
+    return 0;
+}
+
+std::string semBrancosNoFim(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Dobra
+
+Dobra::Dobra()
+{
+    pesos_.resize(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const QChar ch{char16_t(c)};
+        QString d = ch.decomposition();
+        QChar base = (!d.isEmpty() && ch.decompositionTag() == QChar::Canonical) ? d.at(0) : ch;
+        pesos_[c] = base.toUpper().unicode();
+    }
+}
+
+Dobra::Dobra(std::vector<char16_t> pesos, char16_t suplementar) : pesos_(std::move(pesos)), suplementar_(suplementar)
+{
+    pesos_.resize(0x10000, 0xFFFD);
+}
+
+char16_t Dobra::peso(char32_t c) const { return c < 0x10000 ? pesos_[c] : suplementar_; }
+
+void Dobra::dobrar(QStringView s, std::string& out) const
+{
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            utf8(suplementar_, out);
+        } else {
+            utf8(pesos_[u], out);
+        }
+    }
+}
+
+std::string Dobra::dobrar(QStringView s) const
+{
+    std::string out;
+    out.reserve(size_t(s.size()));
+    dobrar(s, out);
+    return out;
+}
+
+// ---------------------------------------------------------------- IndiceTexto
+
+IndiceTexto::IndiceTexto(FormaIndice forma, const Dobra* dobra, Dicionarios* dicionarios)
+    : forma_(forma), dobra_(dobra), dic_(dicionarios)
+{
+    textos_.resize(size_t(forma.textos));
+    for (Coluna& c : textos_)
+        c.inicio.push_back(0);
+    categorias_.resize(size_t(forma.categorias));
+    inteiros_.resize(size_t(forma.inteiros));
+    numeros_.resize(size_t(forma.numeros));
+    if (dic_->valores.size() < size_t(forma.categorias)) {
+        dic_->valores.resize(size_t(forma.categorias));
+        dic_->codigos.resize(size_t(forma.categorias));
+    }
+}
+
+void IndiceTexto::reservar(size_t linhas)
+{
+    chaves_.reserve(linhas);
+    carimbos_.reserve(linhas);
+    nulos_.reserve(linhas);
+    for (Coluna& c : textos_)
+        c.inicio.reserve(linhas + 1);
+    for (auto& v : categorias_)
+        v.reserve(linhas);
+    for (auto& v : inteiros_)
+        v.reserve(linhas);
+    for (auto& v : numeros_)
+        v.reserve(linhas);
+}
+
+void IndiceTexto::acrescentar(const LinhaIndice& l)
+{
+    chaves_.push_back(l.chave);
+    carimbos_.push_back(l.carimbo);
+    vivos_.push_back(true);
+    ++vivos_n_;
+    quint32 nulos = 0;
+    for (int c = 0; c < forma_.textos; ++c) {
+        Coluna& col = textos_[size_t(c)];
+        const auto& v = size_t(c) < l.textos.size() ? l.textos[size_t(c)] : std::optional<QString>();
+        if (v)
+            dobra_->dobrar(*v, col.bytes);
+        else
+            nulos |= 1u << c;
+        col.bytes.push_back(kFim);
+        col.inicio.push_back(quint32(col.bytes.size()));
+    }
+    nulos_.push_back(nulos);
+    for (int c = 0; c < forma_.categorias; ++c) {
+        const auto& v = size_t(c) < l.categorias.size() ? l.categorias[size_t(c)] : std::optional<QString>();
+        quint16 codigo = kCategoriaNula;
+        if (v) {
+            std::string d = semBrancosNoFim(dobra_->dobrar(*v));
+            auto& codigos = dic_->codigos[size_t(c)];
+            auto it = codigos.find(d);
+            if (it == codigos.end()) {
+                auto& valores = dic_->valores[size_t(c)];
+                // Past 65,534 distinct values the column is no category; the
+                // last code is then shared (filters on it see every such row).
+                codigo = quint16(std::min<size_t>(valores.size() + 1, 0xFFFE));
+                if (valores.size() + 1 < 0xFFFE) {
+                    valores.push_back(d);
+                    codigos.emplace(std::move(d), codigo);
+                }
+            } else {
+                codigo = it->second;
+            }
+        }
+        categorias_[size_t(c)].push_back(codigo);
+    }
+    for (int c = 0; c < forma_.inteiros; ++c) {
+        const auto& v = size_t(c) < l.inteiros.size() ? l.inteiros[size_t(c)] : std::optional<qint32>();
+        inteiros_[size_t(c)].push_back(v ? *v : kNulo);
+    }
+    for (int c = 0; c < forma_.numeros; ++c) {
+        const auto& v = size_t(c) < l.numeros.size() ? l.numeros[size_t(c)] : std::optional<double>();
+        numeros_[size_t(c)].push_back(v ? *v : 0.0);
+    }
+    porChaveValido_ = false;
+}
+
+void IndiceTexto::copiar(const IndiceTexto& de, int e)
+{
+    const size_t i = size_t(e);
+    chaves_.push_back(de.chaves_[i]);
+    carimbos_.push_back(de.carimbos_[i]);
+    vivos_.push_back(true);
+    ++vivos_n_;
+    nulos_.push_back(de.nulos_[i]);
+    for (int c = 0; c < forma_.textos; ++c) {
+        const std::string_view t = de.texto(c, e);
+        Coluna& col = textos_[size_t(c)];
+        col.bytes.append(t);
+        col.bytes.push_back(kFim);
+        col.inicio.push_back(quint32(col.bytes.size()));
+    }
+    for (int c = 0; c < forma_.categorias; ++c)
+        categorias_[size_t(c)].push_back(de.categorias_[size_t(c)][i]);
+    for (int c = 0; c < forma_.inteiros; ++c)
+        inteiros_[size_t(c)].push_back(de.inteiros_[size_t(c)][i]);
+    for (int c = 0; c < forma_.numeros; ++c)
+        numeros_[size_t(c)].push_back(de.numeros_[size_t(c)][i]);
+    porChaveValido_ = false;
+}
+
+std::string_view IndiceTexto::texto(int col, int e) const
+{
+    const Coluna& c = textos_[size_t(col)];
+    const quint32 a = c.inicio[size_t(e)];
+    const quint32 b = c.inicio[size_t(e) + 1] - 1;  // without the end mark
+    return std::string_view(c.bytes.data() + a, b - a);
+}
+
+int IndiceTexto::comparar(const IndiceTexto& a, int ea, const IndiceTexto& b, int eb, int col)
+{
+    const bool na = a.textoNulo(col, ea), nb = b.textoNulo(col, eb);
+    int c = 0;
+    if (na != nb)
+        c = na ? -1 : 1;
+    else if (!na)
+        c = compararPad(a.texto(col, ea), b.texto(col, eb));
+    if (c != 0)
+        return c;
+    const qint32 ka = a.chave(ea), kb = b.chave(eb);
+    return ka < kb ? -1 : (ka > kb ? 1 : 0);
+}
+
+void IndiceTexto::ordenar()
+{
+    const int n = tamanho();
+    std::vector<int> ordem(static_cast<size_t>(n));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const int col = forma_.colunaOrdem;
+    std::sort(ordem.begin(), ordem.end(), [&](int x, int y) { return comparar(*this, x, *this, y, col) < 0; });
+    IndiceTexto novo(forma_, dobra_, dic_);
+    novo.reservar(size_t(n));
+    for (int c = 0; c < forma_.textos; ++c)
+        novo.textos_[size_t(c)].bytes.reserve(textos_[size_t(c)].bytes.size());
+    for (int e : ordem)
+        if (vivos_[size_t(e)])
+            novo.copiar(*this, e);
+    *this = std::move(novo);
+    indexarChaves();
+}
+
+void IndiceTexto::indexarChaves()
+{
+    porChave_.clear();
+    porChave_.reserve(chaves_.size());
+    for (size_t i = 0; i < chaves_.size(); ++i)
+        if (vivos_[i])
+            porChave_.emplace_back(chaves_[i], qint32(i));
+    std::sort(porChave_.begin(), porChave_.end());
+    porChaveValido_ = true;
+}
+
+int IndiceTexto::posicao(qint32 chave) const
+{
+    if (!porChaveValido_)
+        const_cast<IndiceTexto*>(this)->indexarChaves();
+    auto it = std::lower_bound(porChave_.begin(), porChave_.end(), std::make_pair(chave, std::numeric_limits<qint32>::min()));
+    for (; it != porChave_.end() && it->first == chave; ++it)
+        if (vivos_[size_t(it->second)])
+            return it->second;
+    return -1;
+}
+
+void IndiceTexto::matar(int e)
+{
+    if (vivos_[size_t(e)]) {
+        vivos_[size_t(e)] = false;
+        --vivos_n_;
+    }
+}
+
+quint16 IndiceTexto::codigoCategoria(int col, QStringView valor) const
+{
+    const auto& codigos = dic_->codigos[size_t(col)];
+    auto it = codigos.find(semBrancosNoFim(dobra_->dobrar(valor)));
+    return it == codigos.end() ? quint16(0xFFFF) : it->second;
+}
+
+size_t IndiceTexto::memoria() const
+{
+    size_t m = chaves_.capacity() * 4 + carimbos_.capacity() * 8 + vivos_.capacity() / 8 + nulos_.capacity() * 4 +
+               porChave_.capacity() * 8;
+    for (const Coluna& c : textos_)
+        m += c.bytes.capacity() + c.inicio.capacity() * 4;
+    for (const auto& v : categorias_)
+        m += v.capacity() * 2;
+    for (const auto& v : inteiros_)
+        m += v.capacity() * 4;
+    for (const auto& v : numeros_)
+        m += v.capacity() * 8;
+    return m;
+}
+
+IndiceTexto::Cursor::Cursor(const IndiceTexto& idx, int col, std::string_view agulha, bool prefixo)
+    : idx_(idx), col_(col), agulha_(agulha), prefixo_(prefixo)
+{
+}
+
+int IndiceTexto::Cursor::proximo()
+{
+    const int n = idx_.tamanho();
+    const Coluna& c = idx_.textos_[size_t(col_)];
+    if (agulha_.empty()) {
+        while (e_ < n) {
+            const int e = e_++;
+            if (!idx_.textoNulo(col_, e))
+                return e;
+        }
+        return -1;
+    }
+    const char* dados = c.bytes.data();
+    const size_t fim = c.bytes.size();
+    while (pos_ < fim) {
+        const void* achado = memmem(dados + pos_, fim - pos_, agulha_.data(), agulha_.size());
+        if (!achado) {
+            pos_ = fim;
+            e_ = n;
+            return -1;
+        }
+        const quint32 off = quint32(static_cast<const char*>(achado) - dados);
+        // The row holding the match: galloping from the last one, since
+        // matches come in order.
+        int passo = 1;
+        int lo = e_, hi = e_;
+        while (hi < n && c.inicio[size_t(hi) + 1] <= off) {
+            lo = hi + 1;
+            hi += passo;
+            passo *= 2;
+        }
+        hi = std::min(hi, n - 1);
+        while (lo < hi) {
+            const int meio = (lo + hi) / 2;
+            if (c.inicio[size_t(meio) + 1] <= off)
+                lo = meio + 1;
+            else
+                hi = meio;
+        }
+        const int e = lo;
+        pos_ = c.inicio[size_t(e) + 1];
+        e_ = e + 1;
+        if (prefixo_ && off != c.inicio[size_t(e)])
+            continue;
+        return e;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- IndiceVivo
+
+IndiceVivo::IndiceVivo(FormaIndice forma, Dobra dobra)
+    : forma_(forma),
+      dobra_(std::move(dobra)),
+      dic_(std::make_unique<Dicionarios>()),
+      base_(forma, &dobra_, dic_.get()),
+      recentes_(forma, &dobra_, dic_.get())
+{
+}
+
+int IndiceVivo::aplicar(const std::vector<LinhaIndice>& alteradas, const std::vector<std::pair<qint32, qint64>>& excluidas)
+{
+    // Newest word per key: what the recent part holds, then what was read.
+    std::unordered_map<qint32, size_t> recente;
+    for (size_t i = 0; i < linhasRecentes_.size(); ++i)
+        recente[linhasRecentes_[i].chave] = i;
+    auto carimboAtual = [&](qint32 chave) -> qint64 {
+        auto it = recente.find(chave);
+        if (it != recente.end())
+            return linhasRecentes_[it->second].carimbo;
+        const int e = base_.posicao(chave);
+        return e >= 0 ? base_.carimbo(e) : -1;
+    };
+    int mudou = 0;
+    // Deletions first, in their order; a row read with a later stamp brings
+    // the key back (a code given to a new product).
+    std::vector<qint32> apagar;
+    for (const auto& [chave, quando] : excluidas) {
+        const qint64 atual = carimboAtual(chave);
+        if (atual < 0 || atual > quando)
+            continue;
+        const int e = base_.posicao(chave);
+        if (e >= 0)
+            base_.matar(e);
+        auto it = recente.find(chave);
+        if (it != recente.end()) {
+            linhasRecentes_[it->second].chave = 0;  // dropped below
+            linhasRecentes_[it->second].carimbo = -1;
+            recente.erase(it);
+        }
+        ++mudou;
+    }
+    for (const LinhaIndice& l : alteradas) {
+        const qint64 atual = carimboAtual(l.chave);
+        if (atual >= l.carimbo)
+            continue;
+        const int e = base_.posicao(l.chave);
+        if (e >= 0)
+            base_.matar(e);
+        auto it = recente.find(l.chave);
+        if (it != recente.end()) {
+            linhasRecentes_[it->second] = l;
+        } else {
+            recente[l.chave] = linhasRecentes_.size();
+            linhasRecentes_.push_back(l);
+        }
+        ++mudou;
+    }
+    if (mudou == 0)
+        return 0;
+    std::erase_if(linhasRecentes_, [](const LinhaIndice& l) { return l.carimbo < 0; });
+    // The recent part is rebuilt whole (it is small); past a few thousand
+    // rows both parts become one again.
+    if (linhasRecentes_.size() > 5000)
+        juntar();
+    else
+        refazerRecentes();
+    return mudou;
+}
+
+void IndiceVivo::refazerRecentes()
+{
+    IndiceTexto novo(forma_, &dobra_, dic_.get());
+    novo.reservar(linhasRecentes_.size());
+    for (const LinhaIndice& l : linhasRecentes_)
+        novo.acrescentar(l);
+    novo.ordenar();
+    recentes_ = std::move(novo);
+}
+
+void IndiceVivo::juntar()
+{
+    refazerRecentes();
+    IndiceTexto novo(forma_, &dobra_, dic_.get());
+    novo.reservar(size_t(base_.vivos() + recentes_.vivos()));
+    const int col = forma_.colunaOrdem;
+    int a = 0, b = 0;
+    const int na = base_.tamanho(), nb = recentes_.tamanho();
+    while (a < na || b < nb) {
+        if (a < na && !base_.vivo(a)) {
+            ++a;
+            continue;
+        }
+        if (b < nb && (a >= na || IndiceTexto::comparar(recentes_, b, base_, a, col) < 0))
+            novo.copiar(recentes_, b++);
+        else
+            novo.copiar(base_, a++);
+    }
+    base_ = std::move(novo);
+    linhasRecentes_.clear();
+    refazerRecentes();
+}
+
+namespace {
+
+// The rows of one part of the index that match, in its order, one at a time:
+// the union of the columns' cursors.
+class Fonte {
+public:
+    Fonte(const IndiceTexto& idx, const ConsultaIndice& c, const std::string& agulha) : idx_(idx), c_(c)
+    {
+        if (c.colunas.empty()) {
+            todas_ = true;
+        } else {
+            for (int col : c.colunas) {
+                cursores_.emplace_back(idx, col, agulha, c.prefixo);
+                cabecas_.push_back(cursores_.back().proximo());
+            }
+        }
+    }
+    // The next row that matches and passes the filters; -1 at the end.
+    int proximo()
+    {
+        for (;;) {
+            int e;
+            if (todas_) {
+                e = proximaTodas_ < idx_.tamanho() ? proximaTodas_++ : -1;
+            } else {
+                e = -1;
+                for (int h : cabecas_)
+                    if (h >= 0 && (e < 0 || h < e))
+                        e = h;
+                for (size_t i = 0; i < cabecas_.size(); ++i)
+                    if (cabecas_[i] == e && e >= 0)
+                        cabecas_[i] = cursores_[i].proximo();
+            }
+            if (e < 0)
+                return -1;
+            if (idx_.vivo(e) && (!c_.aceita || c_.aceita(idx_, e)))
+                return e;
+        }
+    }
+
+private:
+    const IndiceTexto& idx_;
+    const ConsultaIndice& c_;
+    bool todas_ = false;
+    int proximaTodas_ = 0;
+    std::vector<IndiceTexto::Cursor> cursores_;
+    std::vector<int> cabecas_;
+};
+
+}  // namespace
+
+RespostaIndice IndiceVivo::buscar(const ConsultaIndice& c) const
+{
+    const std::string agulha = dobra_.dobrar(c.texto);
+    RespostaIndice r;
+    const size_t querem = size_t(std::max(0, c.inicio)) + size_t(std::max(0, c.limite));
+    struct Achado {
+        const IndiceTexto* idx;
+        int e;
+    };
+    // The recent part is small: all of its matches, in order.
+    std::vector<Achado> daRecente;
+    {
+        Fonte f(recentes_, c, agulha);
+        for (int e = f.proximo(); e >= 0; e = f.proximo())
+            daRecente.push_back({&recentes_, e});
+    }
+    std::vector<Achado> pagina;
+    qint64 total = qint64(daRecente.size());
+    Fonte base(base_, c, agulha);
+    if (c.ordem == -1) {
+        // In the index's order: merge the two parts until the page is full
+        // (and one more row, to know whether there are more).
+        size_t ir = 0;
+        int eb = base.proximo();
+        const int col = forma_.colunaOrdem;
+        while (pagina.size() <= querem && (eb >= 0 || ir < daRecente.size())) {
+            if (ir < daRecente.size() && (eb < 0 || IndiceTexto::comparar(recentes_, daRecente[ir].e, base_, eb, col) < 0)) {
+                pagina.push_back(daRecente[ir++]);
+            } else {
+                pagina.push_back({&base_, eb});
+                ++total;
+                eb = base.proximo();
+            }
+        }
+        if (c.contar) {
+            for (; eb >= 0; eb = base.proximo())
+                ++total;
+            r.total = total;
+        } else if (eb < 0 && ir >= daRecente.size()) {
+            r.total = qint64(pagina.size());
+        }
+    } else {
+        std::vector<Achado> todos = std::move(daRecente);
+        for (int e = base.proximo(); e >= 0; e = base.proximo())
+            todos.push_back({&base_, e});
+        auto menor = [&](const Achado& x, const Achado& y) {
+            if (c.ordem == -2)
+                return x.idx->chave(x.e) < y.idx->chave(y.e);
+            return IndiceTexto::comparar(*x.idx, x.e, *y.idx, y.e, c.ordem) < 0;
+        };
+        r.total = qint64(todos.size());
+        const size_t corte = std::min(todos.size(), querem + 1);
+        std::partial_sort(todos.begin(), todos.begin() + std::ptrdiff_t(corte), todos.end(), menor);
+        todos.resize(corte);
+        pagina = std::move(todos);
+    }
+    const size_t de = std::min(pagina.size(), size_t(std::max(0, c.inicio)));
+    const size_t ate = std::min(pagina.size(), querem);
+    for (size_t i = de; i < ate; ++i)
+        r.chaves.push_back(pagina[i].idx->chave(pagina[i].e));
+    r.haMais = pagina.size() > querem;
+    return r;
+}

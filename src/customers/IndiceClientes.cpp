@@ -1,0 +1,20 @@
+#include "IndiceClientes.h"
+
+namespace IndiceClientes {
+
+std::shared_ptr<IndiceTabela> criar()
+{
+    DefinicaoIndice d;
+    d.tabela = QStringLiteral("cadcliente");
+    d.chave = QStringLiteral("codcli");
+    d.textos = {QStringLiteral("cliente"),  QStringLiteral("cpf"),  QStringLiteral("rg"),
+                QStringLiteral("cnpj"),     QStringLiteral("ie"),   QStringLiteral("fantasia"),
+                QStringLiteral("tel1"),     QStringLiteral("endereco"), QStringLiteral("codcli"),
+                QStringLiteral("tel2")};
+    d.categorias = {QStringLiteral("cidade")};
+    d.inteiros = {QStringLiteral("CodFunc"), QStringLiteral("CodFilial"), QStringLiteral("codregiao")};
+    d.colunaOrdem = Cliente;
+    return std::make_shared<IndiceTabela>(std::move(d));
+}
+
+}  // namespace IndiceClientes

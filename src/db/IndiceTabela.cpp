@@ -1,0 +1,274 @@
+#include "IndiceTabela.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <atomic>
+#include <unordered_map>
+
+namespace {
+
+QString identificador(const QString& nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!valido.match(nome).hasMatch())
+        throw DbError(-1, QStringLiteral("nome inválido no índice de pesquisa: %1").arg(nome), QString(), QString());
+    return u'`' + nome + u'`';
+}
+
+constexpr auto kCarimbo = u"cast(unix_timestamp(%1) * 1000000 as signed)";
+// A moment in microseconds as the server's own time (two values: seconds and
+// the microseconds past them, so that nothing is rounded on the way).
+constexpr auto kMomento = u"from_unixtime(?) + interval ? microsecond";
+
+}  // namespace
+
+std::optional<Dobra> LerDobra(Db& db, const QString& tabela, const QString& coluna)
+{
+    const QString colacao = db.scalar(u"select collation_name from information_schema.columns "
+                                      u"where table_schema = database() and table_name = ? and column_name = ?",
+                                      {tabela, coluna})
+                                .toString();
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (colacao.isEmpty() || !valido.match(colacao).hasMatch())
+        return std::nullopt;
+    // Every character of the BMP but the surrogates, then one beyond it.
+    QString todos;
+    todos.reserve(0x10000);
+    std::vector<char16_t> codigos;
+    codigos.reserve(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        todos.append(QChar(char16_t(c)));
+        codigos.push_back(char16_t(c));
+    }
+    todos.append(QChar(u'A'));  // a last letter, so no blank is at the end
+    const QString sql = QStringLiteral("select hex(weight_string(convert(? using utf8mb4) collate %1)) bmp, "
+                                       "hex(weight_string(convert(? using utf8mb4) collate %1)) sup")
+                            .arg(colacao);
+    const Row r = db.first(sql, {todos, QString::fromUtf8("\xF0\x9F\x98\x80" "A")});
+    const QByteArray bmp = QByteArray::fromHex(r.text(u"bmp").toLatin1());
+    const QByteArray sup = QByteArray::fromHex(r.text(u"sup").toLatin1());
+    if (bmp.size() < qsizetype(codigos.size()) * 2 + 2 || sup.size() < 4) {
+        qWarning() << "índice de pesquisa: a colação" << colacao << "não pesa um caractere por vez";
+        return std::nullopt;
+    }
+    if (bmp.size() != qsizetype(codigos.size() + 1) * 2) {
+        qWarning() << "índice de pesquisa: a colação" << colacao << "não pesa um caractere por vez";
+        return std::nullopt;
+    }
+    std::vector<char16_t> pesos(0x10000, 0xFFFD);
+    auto peso = [](const QByteArray& b, size_t i) {
+        return char16_t((quint8(b[qsizetype(i * 2)]) << 8) | quint8(b[qsizetype(i * 2 + 1)]));
+    };
+    for (size_t i = 0; i < codigos.size(); ++i)
+        pesos[codigos[i]] = peso(bmp, i);
+    return Dobra(std::move(pesos), peso(sup, 0));
+}
+
+Rows LinhasPorChave(Db& db, const QString& selecao, const QString& colunaChave, const QString& colunaResultado,
+                    const std::vector<qint32>& chaves)
+{
+    if (chaves.empty())
+        return {};
+    QString marcas;
+    Params params;
+    params.reserve(chaves.size());
+    for (qint32 k : chaves) {
+        marcas += marcas.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        params.push_back(int(k));
+    }
+    Rows lidas = db.query(selecao + colunaChave + QStringLiteral(" in (") + marcas + u')', params);
+    std::unordered_map<qint32, size_t> onde;
+    for (size_t i = 0; i < lidas.size(); ++i)
+        onde.emplace(qint32(lidas[i].integer(colunaResultado)), i);
+    Rows r;
+    r.reserve(lidas.size());
+    for (qint32 k : chaves) {
+        auto it = onde.find(k);
+        if (it != onde.end())
+            r.push_back(std::move(lidas[it->second]));
+    }
+    return r;
+}
+
+void RegistrarExclusao(Db& db, const QString& tabela, qint64 chave)
+{
+    db.exec(u"insert into registro_exclusao (tabela, chave) values (?, ?)", {tabela, chave});
+}
+
+IndiceTabela::IndiceTabela(DefinicaoIndice def) : def_(std::move(def))
+{
+    forma_.textos = int(def_.textos.size());
+    forma_.categorias = int(def_.categorias.size());
+    forma_.inteiros = int(def_.inteiros.size());
+    forma_.numeros = int(def_.numeros.size());
+    forma_.colunaOrdem = def_.colunaOrdem;
+}
+
+IndiceTabela::~IndiceTabela()
+{
+    parar_ = true;
+    if (carregador_.joinable())
+        carregador_.join();
+}
+
+QString IndiceTabela::colunasSql() const
+{
+    QString s = identificador(def_.chave) + QStringLiteral(" k, ") +
+                QString::fromUtf16(kCarimbo).arg(QStringLiteral("AlteradoEm")) + QStringLiteral(" t");
+    for (const QStringList* lista : {&def_.textos, &def_.categorias, &def_.inteiros, &def_.numeros})
+        for (const QString& c : *lista)
+            s += QStringLiteral(", ") + identificador(c);
+    return s;
+}
+
+LinhaIndice IndiceTabela::linha(const Row& r, int desde, bool soChave) const
+{
+    LinhaIndice l;
+    const QStringList colunas = r.columns();
+    int i = desde;
+    auto valor = [&](int coluna) { return r.value(colunas[coluna]); };
+    l.chave = qint32(valor(i++).toLongLong());
+    l.carimbo = valor(i++).toLongLong();
+    if (soChave)
+        return l;
+    for (int c = 0; c < forma_.textos; ++c, ++i) {
+        const QVariant v = valor(i);
+        l.textos.push_back(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
+    }
+    for (int c = 0; c < forma_.categorias; ++c, ++i) {
+        const QVariant v = valor(i);
+        l.categorias.push_back(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
+    }
+    for (int c = 0; c < forma_.inteiros; ++c, ++i) {
+        const QVariant v = valor(i);
+        l.inteiros.push_back(v.isNull() ? std::nullopt : std::optional<qint32>(qint32(v.toLongLong())));
+    }
+    for (int c = 0; c < forma_.numeros; ++c, ++i) {
+        const QVariant v = valor(i);
+        l.numeros.push_back(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+    }
+    return l;
+}
+
+void IndiceTabela::iniciar(const ConnectionParams& p)
+{
+    if (iniciado_.exchange(true))
+        return;
+    carregador_ = std::thread([this, p] { carregar(p); });
+}
+
+void IndiceTabela::carregar(ConnectionParams p)
+{
+    static std::atomic<int> serie{0};
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        Db db(QStringLiteral("indice-%1-%2").arg(def_.tabela).arg(++serie));
+        p.connectTimeoutSeconds = std::max(p.connectTimeoutSeconds, 5);
+        db.open(p);
+        std::optional<Dobra> dobra = LerDobra(db, def_.tabela, def_.textos.value(def_.colunaOrdem));
+        if (!dobra)
+            throw DbError(-1, QStringLiteral("a colação da tabela %1 não serve ao índice de pesquisa").arg(def_.tabela),
+                          QString(), QString());
+        // What changes from here on is read by the first look after loading.
+        const qint64 desde = db.scalar(QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)"))).toLongLong();
+        auto vivo = std::make_unique<IndiceVivo>(forma_, std::move(*dobra));
+        const qint64 estimativa = db.scalar(QStringLiteral("select count(*) from %1").arg(identificador(def_.tabela))).toLongLong();
+        vivo->base().reservar(size_t(std::max<qint64>(estimativa, 0)));
+        const QString sql = QStringLiteral("select %1 from %2 where %3 > ? order by %3 limit %4")
+                                .arg(colunasSql(), identificador(def_.tabela), identificador(def_.chave))
+                                .arg(kBloco);
+        qint64 depois = std::numeric_limits<qint32>::min();
+        for (;;) {
+            if (parar_)
+                return;
+            const Rows bloco = db.query(sql, {depois});
+            for (const Row& r : bloco) {
+                const LinhaIndice l = linha(r, 0, false);
+                vivo->base().acrescentar(l);
+                depois = l.chave;
+            }
+            if (int(bloco.size()) < kBloco)
+                break;
+        }
+        vivo->base().ordenar();
+        std::lock_guard lock(mutex_);
+        carregado_ = std::move(vivo);
+        carimboCarregado_ = desde;
+        msCarga_ = relogio.elapsed();
+    } catch (const DbError& e) {
+        std::lock_guard lock(mutex_);
+        falha_ = e.message();
+        qWarning() << "índice de pesquisa de" << def_.tabela << "não carregou:" << e.message();
+    } catch (const std::exception& e) {
+        std::lock_guard lock(mutex_);
+        falha_ = QString::fromUtf8(e.what());
+    }
+    terminou_ = true;
+}
+
+bool IndiceTabela::pronto()
+{
+    if (vivo_)
+        return true;
+    if (!terminou_)
+        return false;
+    std::lock_guard lock(mutex_);
+    if (!carregado_)
+        return false;
+    vivo_ = std::move(carregado_);
+    ultimo_ = carimboCarregado_;
+    if (carregador_.joinable())
+        carregador_.join();
+    return true;
+}
+
+bool IndiceTabela::esperar(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!terminou_ && t.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return pronto();
+}
+
+QString IndiceTabela::falha() const
+{
+    std::lock_guard lock(mutex_);
+    return falha_;
+}
+
+void IndiceTabela::atualizar(Db& db)
+{
+    if (!pronto())
+        return;
+    const qint64 desde = ultimo_ - kJanelaUs;
+    const qint64 segundos = desde / 1'000'000, micros = desde % 1'000'000;
+    QString nulos;
+    for (int i = 0; i < forma_.textos + forma_.categorias + forma_.inteiros + forma_.numeros; ++i)
+        nulos += QStringLiteral(", null");
+    const QString sql = QStringLiteral("select 0 x, %1 from %2 where AlteradoEm >= %3 "
+                                       "union all select 1, chave, %4%5 from registro_exclusao "
+                                       "where tabela = ? and quando >= %3")
+                            .arg(colunasSql(), identificador(def_.tabela), QString::fromUtf16(kMomento),
+                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("quando")), nulos);
+    const Rows rows = db.query(sql, {segundos, micros, def_.tabela, segundos, micros});
+    std::vector<LinhaIndice> alteradas;
+    std::vector<std::pair<qint32, qint64>> excluidas;
+    for (const Row& r : rows) {
+        const bool exclusao = r.integer(u"x") == 1;
+        // The row after its first column ("x"); a deletion has only its key.
+        LinhaIndice l = linha(r, 1, exclusao);
+        ultimo_ = std::max(ultimo_, l.carimbo);
+        if (exclusao)
+            excluidas.emplace_back(l.chave, l.carimbo);
+        else
+            alteradas.push_back(std::move(l));
+    }
+    std::sort(excluidas.begin(), excluidas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    ultimasAlteradas_ = vivo_->aplicar(alteradas, excluidas);
+}
+
+RespostaIndice IndiceTabela::buscar(const ConsultaIndice& c) const { return vivo_->buscar(c); }
