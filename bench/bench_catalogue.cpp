@@ -1,8 +1,11 @@
 // The product register's list (one page into the list model, and the count
 // beside it) with every search field and filter, and the product searches
-// that the sales screen opens, through the catalogue's own code.
+// that the sales screen opens, through the catalogue's own code and the
+// workstation's search index, as the program runs them; the index's load
+// time, memory and the cost of bringing it up to date.
 
 #include "BenchSupport.h"
+#include "IndiceProdutos.h"
 #include "ProductStore.h"
 #include "ProdutoBusca.h"
 #include "ProdutoListaModel.h"
@@ -14,6 +17,96 @@
 using bench::runCounted;
 
 namespace {
+
+// The index, loaded once for the whole program.
+const bench::LoadedIndex& produtos()
+{
+    static std::shared_ptr<IndiceTabela> indice = IndiceProdutos::criar();
+    static const bench::LoadedIndex carregado = bench::loadIndex(*indice);
+    return carregado;
+}
+IndiceTabela* indice() { return produtos().index; }
+
+void BM_IndiceProdutos_Carga(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(produtos());
+        bench::reportIndex(state, produtos());
+    });
+}
+BENCHMARK(BM_IndiceProdutos_Carga)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Another workstation changed 1,000 products (here only their change stamp
+// moves: the rows are read and applied all the same); the next search reads
+// and applies them.
+void BM_IndiceProdutos_Atualiza1000(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        IndiceTabela* ix = indice();
+        Db& db = bench::db();
+        ix->atualizar(db);
+        bench::TimedStatements sent(db);
+        qint64 desde = 0;
+        int aplicadas = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            desde += 997;
+            db.exec(u"update cadprod set AlteradoEm = now(6) where codprod > ? order by codprod limit 1000", {desde});
+            state.ResumeTiming();
+            sent.measure([&] { ix->atualizar(db); });
+            aplicadas = ix->ultimasAlteradas();
+        }
+        sent.report(state);
+        state.counters["rows"] = aplicadas;
+        state.counters["mem_MB"] = double(ix->memoria()) / (1024.0 * 1024.0);
+    });
+}
+BENCHMARK(BM_IndiceProdutos_Atualiza1000)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Typical and worst-case texts of a field: common and rare words, a value
+// found in one row, a piece of it, one letter, nothing, no match.
+std::vector<QString> textosDe(const QString& coluna, std::vector<const char*> fixos)
+{
+    std::vector<QString> t{QString(), QStringLiteral("A"), QStringLiteral("XYZ"), QStringLiteral("ZZZZZZZ9")};
+    for (const char* f : fixos)
+        t.push_back(QString::fromUtf8(f));
+    if (!coluna.isEmpty()) {
+        for (int deslocamento : {37, 5003, 77777}) {
+            const QString v = bench::sampleValue(QStringLiteral("cadprod"), coluna, deslocamento);
+            t.push_back(v);
+            if (v.size() > 6)
+                t.push_back(v.mid(v.size() / 3, 4));
+        }
+    }
+    return t;
+}
+
+struct CampoLista {
+    const char* name;
+    FiltroLista::Campo campo;
+    const char* coluna;
+    std::vector<const char*> fixos;
+};
+
+// "Atualizar" of the list for each search field, as the screen does it:
+// the count, then the first page into the grid's model.
+void BM_PesquisaLista(benchmark::State& state, const CampoLista& c)
+{
+    bench::guard(state, [&] {
+        const std::vector<QString> textos = textosDe(QString::fromUtf8(c.coluna), c.fixos);
+        ProductStore store(bench::db());
+        store.usarIndice(indice());
+        ProdutoListaModel model(store);
+        bench::percentiles(state, textos, [&](const QString& t) {
+            FiltroLista f;
+            f.campo = c.campo;
+            f.texto = t;
+            benchmark::DoNotOptimize(store.contar(f));
+            model.recarregar(f);
+        });
+    });
+}
 
 struct Caso {
     const char* name;
@@ -83,6 +176,7 @@ void BM_ListaProdutos(benchmark::State& state, const Caso& c)
     bench::guard(state, [&] {
         const FiltroLista f = c.filtro();
         ProductStore store(bench::db());
+        store.usarIndice(indice());
         ProdutoListaModel model(store);
         runCounted(state, [&](Db&) { model.recarregar(f); });
         state.counters["rows"] = model.rowCount();
@@ -95,6 +189,7 @@ void BM_ContaProdutos(benchmark::State& state, const Caso& c)
     bench::guard(state, [&] {
         const FiltroLista f = c.filtro();
         ProductStore store(bench::db());
+        store.usarIndice(indice());
         qint64 n = 0;
         runCounted(state, [&](Db&) { n = store.contar(f); });
         state.counters["rows"] = double(n);
@@ -106,6 +201,7 @@ void BM_ListaProdutos_SegundaPagina(benchmark::State& state)
 {
     bench::guard(state, [&] {
         ProductStore store(bench::db());
+        store.usarIndice(indice());
         ProdutoListaModel model(store);
         bench::TimedStatements sent(bench::db());
         for (auto _ : state) {
@@ -135,7 +231,7 @@ void BM_ProcuraProdutoInterno(benchmark::State& state, const Busca& b)
         const ProdutoBusca::OpcoesProduto o;
         qint64 n = 0;
         runCounted(state, [&](Db& db) {
-            n = qint64(ProdutoBusca::produtosInterno(db, b.filtro, texto, o, QStringLiteral("V")).size());
+            n = qint64(ProdutoBusca::produtosInterno(db, indice(), b.filtro, texto, o, QStringLiteral("V")).size());
         });
         state.counters["rows"] = double(n);
     });
@@ -146,10 +242,55 @@ void BM_ProcuraProdutoEAN13(benchmark::State& state, const char* texto)
     bench::guard(state, [&] {
         const ProdutoBusca::OpcoesProduto o;
         qint64 n = 0;
-        runCounted(state, [&](Db& db) { n = qint64(ProdutoBusca::produtosEAN13(db, QString::fromUtf8(texto), o).size()); });
+        runCounted(state, [&](Db& db) { n = qint64(ProdutoBusca::produtosEAN13(db, indice(), QString::fromUtf8(texto), o).size()); });
         state.counters["rows"] = double(n);
     });
 }
+
+struct CampoBusca {
+    const char* name;
+    ProdutoBusca::FiltroProduto filtro;
+    const char* coluna;
+    std::vector<const char*> fixos;
+};
+
+// The sales screen's product search, each filter over its table of texts.
+void BM_PesquisaProduto(benchmark::State& state, const CampoBusca& c)
+{
+    bench::guard(state, [&] {
+        const std::vector<QString> textos = textosDe(QString::fromUtf8(c.coluna), c.fixos);
+        const ProdutoBusca::OpcoesProduto o;
+        bench::percentiles(state, textos, [&](const QString& t) {
+            benchmark::DoNotOptimize(ProdutoBusca::produtosInterno(bench::db(), indice(), c.filtro, t, o, QStringLiteral("V")));
+        });
+    });
+}
+
+// The barcode search (descriptions that begin with the text) and the
+// fiscal-data grid (description or barcode, 500 rows and the count when cut).
+void BM_PesquisaEAN13(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const ProdutoBusca::OpcoesProduto o;
+        bench::percentiles(state, textosDe(QStringLiteral("descricao"), {"ANEL", "BRINCO", "COLAR"}), [&](const QString& t) {
+            benchmark::DoNotOptimize(ProdutoBusca::produtosEAN13(bench::db(), indice(), t, o));
+        });
+    });
+}
+BENCHMARK(BM_PesquisaEAN13)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PesquisaFiscal(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        ProductStore store(bench::db());
+        store.usarIndice(indice());
+        bench::percentiles(state, textosDe(QStringLiteral("ean13"), {"ANEL", "FOLHEADO"}), [&](const QString& t) {
+            if (store.listarFiscal(t, ProductStore::kLimitePesquisa).size() >= size_t(ProductStore::kLimitePesquisa))
+                benchmark::DoNotOptimize(store.contarFiscal(t));
+        });
+    });
+}
+BENCHMARK(BM_PesquisaFiscal)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
     for (const Caso& c : casos()) {
@@ -173,6 +314,33 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_ProcuraProdutoInterno/") + b.name).c_str(), BM_ProcuraProdutoInterno, b)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
+    using F = FiltroLista;
+    static const std::vector<CampoLista> campos = {
+        {"descricao", F::Descricao, "descricao", {"ANEL", "BRINCO INFANTIL", "FOLHEADO OURO ROSÊ", "anél"}},
+        {"codigo_interno", F::CodInterno, "", {"4711", "1", "999999"}},
+        {"cod_fabricante", F::CodFabricante, "codfabricante", {}},
+        {"codigo_barras", F::CodBarras, "ean13", {"789"}},
+        {"referencia", F::Referencia, "Referencia", {}},
+        {"aplicacao", F::Aplicacao, "", {"ANEL"}},
+        {"chassi", F::Chassi, "", {"9BW"}},
+        {"cor", F::CorVeiculo, "", {"PRATA"}},
+    };
+    for (const CampoLista& c : campos)
+        benchmark::RegisterBenchmark((std::string("BM_PesquisaLista/") + c.name).c_str(), BM_PesquisaLista, c)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    static const std::vector<CampoBusca> filtros = {
+        {"descricao", P::Descricao, "descricao", {"ANEL", "BRINCO INFANTIL"}},
+        {"codigo_interno", P::CodigoInterno, "", {"4711", "1"}},
+        {"codigo_barras", P::CodigoBarras, "ean13", {"789"}},
+        {"referencia", P::Referencia, "Referencia", {}},
+    };
+    for (const CampoBusca& c : filtros)
+        benchmark::RegisterBenchmark((std::string("BM_PesquisaProduto/") + c.name).c_str(), BM_PesquisaProduto, c)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     for (const char* t : {"", "ANEL", "XYZ"})
         benchmark::RegisterBenchmark((std::string("BM_ProcuraProdutoEAN13/") + (*t ? t : "vazio")).c_str(), BM_ProcuraProdutoEAN13, t)
             ->UseRealTime()

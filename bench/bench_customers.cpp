@@ -1,10 +1,12 @@
 // The customer register's list (one page and the count beside it) with every
 // search field and filter, and the customer search that the sales screen
-// opens, through the customers' own code.
+// opens, through the customers' own code and the workstation's search
+// index, as the program runs them; the index's load time and memory.
 
 #include "BenchSupport.h"
 #include "ClienteBusca.h"
 #include "CustomerStore.h"
+#include "IndiceClientes.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +17,24 @@ using bench::runCounted;
 namespace {
 
 constexpr int kPagina = 200;  // the register's page
+
+const bench::LoadedIndex& clientes()
+{
+    static std::shared_ptr<IndiceTabela> indice = IndiceClientes::criar();
+    static const bench::LoadedIndex carregado = bench::loadIndex(*indice);
+    return carregado;
+}
+IndiceTabela* indice() { return clientes().index; }
+
+void BM_IndiceClientes_Carga(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(clientes());
+        bench::reportIndex(state, clientes());
+    });
+}
+BENCHMARK(BM_IndiceClientes_Carga)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct Caso {
     const char* name;
@@ -81,6 +101,7 @@ void BM_ListaClientes(benchmark::State& state, const Caso& c)
     bench::guard(state, [&] {
         const FiltroClientes f = c.filtro();
         CustomerStore store(bench::db());
+        store.usarIndice(indice());
         qint64 n = 0;
         runCounted(state, [&](Db&) { n = qint64(store.listar(f, 0, kPagina).size()); });
         state.counters["rows"] = double(n);
@@ -92,6 +113,7 @@ void BM_ContaClientes(benchmark::State& state, const Caso& c)
     bench::guard(state, [&] {
         const FiltroClientes f = c.filtro();
         CustomerStore store(bench::db());
+        store.usarIndice(indice());
         qint64 n = 0;
         runCounted(state, [&](Db&) { n = store.contar(f); });
         state.counters["rows"] = double(n);
@@ -110,12 +132,93 @@ void BM_ProcuraCliente(benchmark::State& state, const Busca& b)
     bench::guard(state, [&] {
         const QString texto = b.texto();
         qint64 n = 0;
-        runCounted(state, [&](Db& db) { n = qint64(ClienteBusca::clientes(db, b.filtro, texto).size()); });
+        runCounted(state, [&](Db& db) { n = qint64(ClienteBusca::clientes(db, indice(), b.filtro, texto).size()); });
         state.counters["rows"] = double(n);
     });
 }
 
+// Typical and worst-case texts of a column: values found in one row and a
+// piece of them, one letter, nothing, no match.
+std::vector<QString> textosDe(const char* coluna, std::vector<const char*> fixos)
+{
+    std::vector<QString> t{QString(), QStringLiteral("A"), QStringLiteral("XYZ"), QStringLiteral("ZZZZZZZ9")};
+    for (const char* f : fixos)
+        t.push_back(QString::fromUtf8(f));
+    for (int deslocamento : {37, 5003, 77777}) {
+        const QString v = bench::sampleValue(QStringLiteral("cadcliente"), QString::fromLatin1(coluna), deslocamento);
+        t.push_back(v);
+        if (v.size() > 6)
+            t.push_back(v.mid(v.size() / 3, 4));
+    }
+    return t;
+}
+
+struct Campo {
+    const char* name;
+    int item;
+    const char* coluna;
+    std::vector<const char*> fixos;
+};
+
+// The register's search for each field, as the screen runs it: the count,
+// then the first page.
+void BM_PesquisaClientes(benchmark::State& state, const Campo& c)
+{
+    bench::guard(state, [&] {
+        const std::vector<QString> textos = textosDe(c.coluna, c.fixos);
+        CustomerStore store(bench::db());
+        store.usarIndice(indice());
+        bench::percentiles(state, textos, [&](const QString& t) {
+            FiltroClientes f = por(c.item, t);
+            benchmark::DoNotOptimize(store.contar(f));
+            benchmark::DoNotOptimize(store.listar(f, 0, kPagina));
+        });
+    });
+}
+
+// The sales screen's customer search: the list and, when cut, its count.
+void BM_PesquisaCliente(benchmark::State& state, const Campo& c)
+{
+    bench::guard(state, [&] {
+        const std::vector<QString> textos = textosDe(c.coluna, c.fixos);
+        const auto filtro = ClienteBusca::FiltroCliente(c.item);
+        bench::percentiles(state, textos, [&](const QString& t) {
+            if (ClienteBusca::clientes(bench::db(), indice(), filtro, t).size() > size_t(ClienteBusca::kLimiteLista))
+                benchmark::DoNotOptimize(ClienteBusca::contarClientes(bench::db(), indice(), filtro, t));
+        });
+    });
+}
+
 const bool registered = [] {
+    using F = FiltroClientes;
+    static const std::vector<Campo> campos = {
+        {"cliente", F::Cliente, "cliente", {"MARIA", "SILVA", "MARIA APARECIDA S", "joão"}},
+        {"cpf", F::Cpf, "cpf", {"123"}},
+        {"rg", F::Rg, "rg", {}},
+        {"cnpj", F::Cnpj, "cnpj", {"0001"}},
+        {"ie", F::Ie, "ie", {}},
+        {"fantasia", F::Fantasia, "fantasia", {"BRILHO"}},
+        {"telefone", F::Telefone, "tel1", {"(11)"}},
+        {"endereco", F::Endereco, "endereco", {"AUGUSTA"}},
+        {"codigo", F::Codigo, "codcli", {"1"}},
+    };
+    for (const Campo& c : campos)
+        benchmark::RegisterBenchmark((std::string("BM_PesquisaClientes/") + c.name).c_str(), BM_PesquisaClientes, c)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    using B = ClienteBusca::FiltroCliente;
+    static const std::vector<Campo> dialogo = {
+        {"cliente", int(B::Cliente), "cliente", {"MARIA"}},
+        {"fantasia", int(B::Fantasia), "fantasia", {"BRILHO"}},
+        {"cpf", int(B::CPF), "cpf", {"123"}},
+        {"cnpj", int(B::CNPJ), "cnpj", {"12"}},
+    };
+    for (const Campo& c : dialogo)
+        benchmark::RegisterBenchmark((std::string("BM_PesquisaCliente/") + c.name).c_str(), BM_PesquisaCliente, c)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     for (const Caso& c : casos()) {
         benchmark::RegisterBenchmark((std::string("BM_ListaClientes/") + c.name).c_str(), BM_ListaClientes, c)
             ->UseRealTime()

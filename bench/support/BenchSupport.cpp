@@ -1,5 +1,10 @@
 #include "BenchSupport.h"
 
+#include "IndiceTabela.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include <QHash>
 #include <QStringList>
 #include <memory>
@@ -130,6 +135,48 @@ QString sampleValue(const QString& table, const QString& column, int offset)
     if (!v.isValid())
         throw DbError(-1, QStringLiteral("%1.%2 não tem valores").arg(table, column), sql, QStringLiteral("bench::sampleValue"));
     return v.toString();
+}
+
+void percentiles(benchmark::State& state, const std::vector<QString>& texts,
+                 const std::function<void(const QString&)>& search)
+{
+    std::vector<double> ms;
+    try {
+        Db& d = db();
+        const quint64 before = d.statementCount();
+        for (auto _ : state)
+            for (const QString& t : texts) {
+                QElapsedTimer timer;
+                timer.start();
+                search(t);
+                ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+        state.counters["p50_ms"] = at(0.50);
+        state.counters["p95_ms"] = at(0.95);
+        state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+        state.counters["stmts"] = ms.empty() ? 0.0 : double(d.statementCount() - before) / double(ms.size());
+    } catch (const DbError& e) {
+        fail(state, e.message());
+    }
+}
+
+LoadedIndex loadIndex(IndiceTabela& index)
+{
+    QElapsedTimer timer;
+    timer.start();
+    index.iniciar(db().params());
+    if (!index.esperar(30 * 60 * 1000))
+        throw DbError(-1, QStringLiteral("o índice não carregou: %1").arg(index.falha()), QString(), QStringLiteral("bench::loadIndex"));
+    return {&index, double(timer.elapsed())};
+}
+
+void reportIndex(benchmark::State& state, const LoadedIndex& loaded)
+{
+    state.counters["load_ms"] = loaded.loadMs;
+    state.counters["mem_MB"] = double(loaded.index->memoria()) / (1024.0 * 1024.0);
+    state.counters["rows"] = loaded.index->linhas();
 }
 
 }  // namespace bench

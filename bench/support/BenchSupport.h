@@ -16,7 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <functional>
 #include <vector>
+
+class IndiceTabela;
 
 namespace bench {
 
@@ -125,5 +128,21 @@ private:
 // so that a search by it finds rows. Table and column come from the caller's
 // code, never from data.
 QString sampleValue(const QString& table, const QString& column, int offset = 37);
+
+// A search measured as users meet it: over a table of typical and
+// worst-case texts, each timed on its own; reports the median and the 95th
+// percentile of the single searches ("p50_ms", "p95_ms", "max_ms") and the
+// statements per search ("stmts").
+void percentiles(benchmark::State& state, const std::vector<QString>& texts,
+                 const std::function<void(const QString&)>& search);
+
+// A table's search index loaded once per program (the loader's connection
+// is the benchmarks' own server), with what loading it took.
+struct LoadedIndex {
+    IndiceTabela* index = nullptr;
+    double loadMs = 0;
+};
+LoadedIndex loadIndex(IndiceTabela& index);
+void reportIndex(benchmark::State& state, const LoadedIndex& loaded);
 
 }  // namespace bench

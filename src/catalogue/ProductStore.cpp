@@ -265,10 +265,7 @@ std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f
 
 Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
 {
-    // The count that came just before for the same filter already looked.
-    const bool jaOlhou = contado_ && *contado_ == f;
-    contado_.reset();
-    if (auto c = consultaDaLista(f, inicio == 0 && !jaOlhou)) {
+    if (auto c = consultaDaLista(f, inicio == 0)) {
         c->inicio = inicio;
         c->limite = limite;
         c->contar = false;
@@ -285,10 +282,8 @@ Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
 
 qint64 ProductStore::contar(const FiltroLista& f)
 {
-    contado_.reset();
     if (auto c = consultaDaLista(f, true)) {
         c->limite = 0;
-        contado_ = f;
         return indice_->buscar(*c).total;
     }
     Params params;

@@ -148,5 +148,4 @@ private:
     std::optional<ConsultaIndice> consultaDaLista(const FiltroLista& f, bool atualizar);
     Db& db_;
     IndiceTabela* indice_ = nullptr;
-    std::optional<FiltroLista> contado_;  // the count just refreshed the index for this filter
 };

@@ -222,9 +222,7 @@ std::optional<ConsultaIndice> CustomerStore::consultaDaLista(const FiltroCliente
 
 Rows CustomerStore::listar(const FiltroClientes& f, int inicio, int quantos)
 {
-    const bool jaOlhou = contado_ && *contado_ == f;
-    contado_.reset();
-    if (auto c = consultaDaLista(f, inicio == 0 && !jaOlhou)) {
+    if (auto c = consultaDaLista(f, inicio == 0)) {
         c->inicio = inicio;
         c->limite = quantos;
         c->contar = false;
@@ -245,10 +243,8 @@ Rows CustomerStore::listar(const FiltroClientes& f, int inicio, int quantos)
 
 qint64 CustomerStore::contar(const FiltroClientes& f)
 {
-    contado_.reset();
     if (auto c = consultaDaLista(f, true)) {
         c->limite = 0;
-        contado_ = f;
         return indice_->buscar(*c).total;
     }
     Params p;

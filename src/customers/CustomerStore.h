@@ -88,5 +88,4 @@ private:
     std::optional<ConsultaIndice> consultaDaLista(const FiltroClientes& f, bool atualizar);
     Db& db_;
     IndiceTabela* indice_ = nullptr;
-    std::optional<FiltroClientes> contado_;  // the count just refreshed the index for this filter
 };

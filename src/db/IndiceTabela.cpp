@@ -123,10 +123,9 @@ QString IndiceTabela::colunasSql() const
     return s;
 }
 
-LinhaIndice IndiceTabela::linha(const Row& r, int desde, bool soChave) const
+LinhaIndice IndiceTabela::linha(const Row& r, const QStringList& colunas, int desde, bool soChave) const
 {
     LinhaIndice l;
-    const QStringList colunas = r.columns();
     int i = desde;
     auto valor = [&](int coluna) { return r.value(colunas[coluna]); };
     l.chave = qint32(valor(i++).toLongLong());
@@ -173,7 +172,8 @@ void IndiceTabela::carregar(ConnectionParams p)
             throw DbError(-1, QStringLiteral("a colação da tabela %1 não serve ao índice de pesquisa").arg(def_.tabela),
                           QString(), QString());
         // What changes from here on is read by the first look after loading.
-        const qint64 desde = db.scalar(QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)"))).toLongLong();
+        const qint64 desde =
+            db.scalar(QStringLiteral("select ") + QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)"))).toLongLong();
         auto vivo = std::make_unique<IndiceVivo>(forma_, std::move(*dobra));
         const qint64 estimativa = db.scalar(QStringLiteral("select count(*) from %1").arg(identificador(def_.tabela))).toLongLong();
         vivo->base().reservar(size_t(std::max<qint64>(estimativa, 0)));
@@ -185,8 +185,9 @@ void IndiceTabela::carregar(ConnectionParams p)
             if (parar_)
                 return;
             const Rows bloco = db.query(sql, {depois});
+            const QStringList colunas = bloco.empty() ? QStringList() : bloco.front().columns();
             for (const Row& r : bloco) {
-                const LinhaIndice l = linha(r, 0, false);
+                const LinhaIndice l = linha(r, colunas, 0, false);
                 vivo->base().acrescentar(l);
                 depois = l.chave;
             }
@@ -257,10 +258,11 @@ void IndiceTabela::atualizar(Db& db)
     const Rows rows = db.query(sql, {segundos, micros, def_.tabela, segundos, micros});
     std::vector<LinhaIndice> alteradas;
     std::vector<std::pair<qint32, qint64>> excluidas;
+    const QStringList colunas = rows.empty() ? QStringList() : rows.front().columns();
     for (const Row& r : rows) {
         const bool exclusao = r.integer(u"x") == 1;
         // The row after its first column ("x"); a deletion has only its key.
-        LinhaIndice l = linha(r, 1, exclusao);
+        LinhaIndice l = linha(r, colunas, 1, exclusao);
         ultimo_ = std::max(ultimo_, l.carimbo);
         if (exclusao)
             excluidas.emplace_back(l.chave, l.carimbo);

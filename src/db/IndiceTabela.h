@@ -89,7 +89,7 @@ public:
 private:
     QString colunasSql() const;
     // A row as read: key and stamp from column `desde` on, then the values.
-    LinhaIndice linha(const Row& r, int desde, bool soChave) const;
+    LinhaIndice linha(const Row& r, const QStringList& colunas, int desde, bool soChave) const;
     void carregar(ConnectionParams p);
 
     DefinicaoIndice def_;
