@@ -43,13 +43,6 @@ constexpr auto kRupturas =
 
 // Product lookup: the price columns follow the customer kind. Retail takes
 // the branch's own price when it has one.
-constexpr auto kPrecoVarejo =
-    u"if(ifnull((SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
-    u" (SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
-    u" ifnull(cadprod.punit,0)) pvenda,"
-    u" if(ifnull((SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
-    u" (SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
-    u" ifnull(cadprod.vlmenorpreco,0)) pmenor";
 constexpr auto kPrecoAtacado = u"ifnull(cadprod.PrAtacado,0) pvenda, ifnull(cadprod.MenorPrAtacado,0) pmenor";
 // The item panel's lookup: product, price of the customer kind, branch
 // stock, running promotion (0 for one without a price), the combo it
@@ -214,23 +207,6 @@ void SalesOrderStore::garanteColunaAprov()
 Rows SalesOrderStore::rupturas(int codcli, int consumidor, bool verEstoque)
 {
     return db_.query(kRupturas, {codcli, consumidor, QString(verEstoque ? "S" : "N")});
-}
-
-Row SalesOrderStore::produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial)
-{
-    const QString chaveSql = tipo == TipoPesquisa::Interno  ? QStringLiteral("cadprod.codprod=?")
-                             : tipo == TipoPesquisa::Barras ? QStringLiteral("cadprod.ean13=?")
-                                                            : QStringLiteral("cadprod.Referencia=?");
-    const QString sql = QStringLiteral("SELECT cadprod.*, %1 FROM cadprod WHERE %2 LIMIT 1")
-                            .arg(QStringView(varejo ? kPrecoVarejo : kPrecoAtacado).toString(), chaveSql);
-    Params params;
-    if (varejo)
-        params = {codfilial, codfilial, codfilial, codfilial};
-    if (tipo == TipoPesquisa::Interno)
-        params.push_back(chave.toLongLong());
-    else
-        params.push_back(chave);
-    return db_.first(sql, params);
 }
 
 ProdutoVenda SalesOrderStore::produtoVenda(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial,

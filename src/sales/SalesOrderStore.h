@@ -108,7 +108,6 @@ public:
     Rows rupturas(int codcli, int consumidor, bool verEstoque);
 
     // Products.
-    Row produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial);
     // The lookup of the item panel: one statement, and a second one only for
     // a product with a combo or price tiers. semDigito is a retail barcode
     // without its check digit, tried when the whole barcode is not found.

@@ -155,7 +155,7 @@ void TfrmVendaDeProdutos::pesquisaProduto(TipoPesquisa tipo, const QString& text
                 // No list opens: the reference waits as the filter of the
                 // next product search.
                 filtroProduto_ = texto;
-                lblDescricao->setText(QStringLiteral("Referência não encontrada: a próxima pesquisa de produtos começa por ela."));
+                lblDescricao->setText(QStringLiteral("Referência não encontrada."));
                 return;
             }
         }

@@ -135,6 +135,7 @@ TEST_F(EntradaDeItens, AReferenceNotFoundWaitsAsTheFilterOfTheNextSearch)
         EXPECT_TRUE(t.app.screens().shown.isEmpty()) << referencia;  // no list opens
         EXPECT_TRUE(t.p().records().empty()) << referencia;
         EXPECT_FALSE(t.w.btnInserir->isEnabled()) << referencia;
+        EXPECT_EQ(t.w.lblDescricao->text(), "Referência não encontrada.");
         // The next product search starts from it.
         t.app.screens().expect([&](QDialog& dlg) {
             EXPECT_EQ(dynamic_cast<TfrmProcProdInterno&>(dlg).Edit1->text(), referencia);
