@@ -1,5 +1,7 @@
 #include "SalesOrderStore.h"
 
+#include "Formato.h"
+
 #include <QTime>
 
 #include <algorithm>
@@ -745,6 +747,9 @@ TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, De
     return db_.transact([&] {
         const Row i = item(coditem);
         const Decimal total = (qt * i.decimal(u"punit")).rounded(4);
+        // A total its column cannot hold is refused like one that overflows.
+        if (!CabeNaColuna(total) || !CabeNaColuna((qt * i.decimal(u"pcusto")).rounded(4)))
+            throw DecimalOverflow();
         db_.exec(kAlteraQt, {qt, total, total, qt, coditem});
         // The branch stock follows the difference, so that removing the
         // item later gives back what it really took.

@@ -90,11 +90,18 @@ bool TfrmVendaDeProdutos::recusaGrande(const QString& mensagem)
     return false;
 }
 
+bool TfrmVendaDeProdutos::grandeDemais(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const auto n = LerNumero(t);
+    return n ? !CabeNaColuna(*n) : !t.isEmpty() && PareceNumero(t);
+}
+
 std::optional<Decimal> TfrmVendaDeProdutos::lerQuantidade()
 {
     const QString t = edtQt->text().trimmed();
     const auto q = LerNumero(t);
-    if ((!q && PareceNumero(t)) || (q && !CabeNaColuna(*q))) {
+    if (grandeDemais(t)) {
         recusaGrande(QStringLiteral("A quantidade é grande demais."));
         return std::nullopt;
     }
@@ -110,7 +117,7 @@ std::optional<Decimal> TfrmVendaDeProdutos::lerPreco()
 {
     const QString t = edtVlUnit->text().trimmed();
     const auto p = LerNumero(t);
-    if ((!p && PareceNumero(t)) || (p && !CabeNaColuna(*p))) {
+    if (grandeDemais(t)) {
         recusaGrande(QStringLiteral("O valor unitário é grande demais."));
         return std::nullopt;
     }

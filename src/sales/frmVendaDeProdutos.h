@@ -236,6 +236,10 @@ private:
     // is refused rather than overflowing. Each refusal names the field.
     std::optional<Decimal> totalDoItem(Decimal preco, Decimal qt);
     bool recusaGrande(const QString& mensagem);
+    // A typed number beyond any decimal(15,4) column (too many digits to read
+    // at all, or simply too large).
+    static bool grandeDemais(const QString& texto);
+    std::optional<Decimal> subtotalAlteraProduto(bool avisaInvalido);
     bool confereItem(int codprod, Decimal q, Row& prod);
     bool CalculaMargem(bool perguntar);
     std::optional<Decimal> lerQuantidade();

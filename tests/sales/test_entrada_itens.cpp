@@ -126,6 +126,54 @@ TEST_F(EntradaDeItens, NumbersBeyondTheirColumnsAreRefusedWhereTyped)
     EXPECT_FALSE(t.p().saidContaining("grande demais")) << t.p().texts().join(" | ").toStdString();
 }
 
+TEST_F(EntradaDeItens, TheItemPanelsRefuseNumbersBeyondTheirColumnsToo)
+{
+    const QString quantidade = QStringLiteral("A quantidade é grande demais.");
+    const QString unitario = QStringLiteral("O valor unitário é grande demais.");
+    const QString total = QStringLiteral("O total do item é grande demais.");
+    struct Caso {
+        bool trocaProduto;  // "EDIÇÃO DE PRODUTOS", else "Informe a Quantidade Desejada"
+        const char *qt, *preco;
+        QString mensagem;
+    } casos[] = {
+        {false, "1234567890123456789012345678901234567890", "", quantidade},
+        {false, "100.000.000.000", "", quantidade},
+        {false, "99999999999", "", total},  // times the item's 49,90
+        {false, "2147483648000", "", quantidade},
+        {true, "1234567890123456789012345678901234567890", "1", quantidade},
+        {true, "1", "100.000.000.000", unitario},
+        {true, "2147483648", "2147483648", total},
+        {true, "99999999999", "2", total},
+    };
+    Tela t(db());
+    const qint64 n = t.novo();
+    ASSERT_TRUE(t.item("2", "1"));
+    const qint64 coditem = db().scalar(u"SELECT coditem FROM pedidoitens WHERE numped=?", {n}).toLongLong();
+    for (const Caso& c : casos) {
+        t.p().clear();
+        t.w.DBGrid1->selectRow(0);
+        if (c.trocaProduto) {
+            t.w.EditarProduto1Click();
+            t.w.edtCodigoAlteraProduto->setText("3");
+            t.w.edtCodigoAlteraProdutoExit();
+            t.w.edtQtAlteraProduto->setText(QString::fromLatin1(c.qt));
+            t.w.edtVlUnitAlteraProduto->setText(QString::fromLatin1(c.preco));
+            t.w.edtQtAlteraProdutoExit();
+            t.w.AdvGlowButton1Click();
+        } else {
+            t.w.AlterarQuantidade1Click();
+            t.w.edtAlteraQt->setText(QString::fromLatin1(c.qt));
+            t.w.btnConfirmAlteraClick();
+        }
+        const std::string quais = (QString::fromLatin1(c.qt) + " x " + c.preco + ": " + t.p().texts().join(" | ")).toStdString();
+        EXPECT_TRUE(t.p().said(c.mensagem)) << quais;
+        EXPECT_FALSE(t.p().saidContaining("inválid")) << quais;
+        const Row i = db().first(u"SELECT codprod, qt FROM pedidoitens WHERE coditem=?", {coditem});
+        EXPECT_EQ(i.integer(u"codprod"), 2) << quais;
+        EXPECT_EQ(i.decimal(u"qt"), Decimal(1)) << quais;
+    }
+}
+
 TEST_F(EntradaDeItens, AReferenceNotFoundWaitsAsTheFilterOfTheNextSearch)
 {
     for (const char* referencia : {"XX-9999", "123456"}) {
