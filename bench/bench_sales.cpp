@@ -1,6 +1,8 @@
 // The sales order screen's work through SalesOrderStore and the pricing
-// rules: the product lookup by each search type, one item insertion with its
-// stock and totals writes, the totals of an order of 1,000 items, opening
+// rules: the product lookup by each search type and as the item panel does
+// it, one item insertion with its stock and totals writes, an item with the
+// screen's refresh on a small order and on one of 1,000 items (and the full
+// re-read for comparison), the totals of an order of 1,000 items, opening
 // such an order into the item grid's model, saving an order; and the branch
 // stock matrix and history that the stock query screens will send.
 //
@@ -16,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 #include <string>
+#include <utility>
 #include <vector>
 
 using bench::runCounted;
@@ -49,7 +52,7 @@ void BM_ProdutoVenda(benchmark::State& state, Chave c, bool varejo)
         const QString chave = bench::meta(QString::fromLatin1(c.meta));
         SalesOrderStore store(bench::db());
         runCounted(state, [&](Db&) {
-            const Row p = store.produto(c.tipo, chave, varejo, kFilial);
+            const Row p = store.produtoVenda(c.tipo, chave, varejo, kFilial).produto;
             if (p.isEmpty())
                 throw DbError(-1, QStringLiteral("produto %1 não encontrado").arg(chave), QString(), QString());
             benchmark::DoNotOptimize(p);
@@ -58,26 +61,41 @@ void BM_ProdutoVenda(benchmark::State& state, Chave c, bool varejo)
 }
 
 // What the screen reads when a product code is typed and its quantity
-// confirmed: the product with its price, the running promotion, the combo
-// it belongs to, the branch stock and the price tiers.
-void BM_ProdutoVenda_Tela(benchmark::State& state)
+// confirmed: the product with its price, branch stock and running promotion
+// in one statement; a second one only for its price tiers or its combo.
+// Kinds: a product with neither, one with tiers, one in a combo.
+enum class Tipo { Simples, Niveis, Combo };
+
+int produtoDoTipo(Tipo t)
+{
+    static const char16_t* const sql[] = {
+        u"select p.codprod from cadprod p where p.materiaprima = 'N' and p.Excluido = 'N'"
+        u" and not exists (select 1 from precoqtde q where q.codprod = p.codprod)"
+        u" and not exists (select 1 from cadprodcomboitem c where c.codprod = p.codprod) order by p.codprod limit 1",
+        u"select q.codprod from precoqtde q where not exists (select 1 from cadprodcomboitem c where c.codprod = q.codprod)"
+        u" order by q.codprod limit 1",
+        u"select codprod from cadprodcomboitem order by comboid, codprod limit 1"};
+    const QVariant v = bench::db().scalar(sql[int(t)]);
+    if (!v.isValid())
+        throw DbError(-1, QStringLiteral("nenhum produto deste tipo"), QString(), QString());
+    return v.toInt();
+}
+
+void BM_ProdutoVenda_Tela(benchmark::State& state, Tipo tipo)
 {
     bench::guard(state, [&] {
-        const QString chave = bench::meta(QStringLiteral("sample_codprod"));
+        const QString chave = QString::number(produtoDoTipo(tipo));
         SalesOrderStore store(bench::db());
         runCounted(state, [&](Db&) {
-            const Row p = store.produto(TipoPesquisa::Interno, chave, true, kFilial);
-            const int codprod = int(p.integer(u"codprod"));
-            benchmark::DoNotOptimize(store.precoPromocao(codprod));
-            benchmark::DoNotOptimize(store.itensDoCombo(codprod));
-            benchmark::DoNotOptimize(store.estoqueFilial(codprod, kFilial));
-            const Decimal preco =
-                pricing::PrecoPorQuantidade(store.niveisDePreco(codprod), Decimal(3), p.decimal(u"pvenda"));
+            const ProdutoVenda v = store.produtoVenda(TipoPesquisa::Interno, chave, true, kFilial);
+            if (v.produto.isEmpty())
+                throw DbError(-1, QStringLiteral("produto %1 não encontrado").arg(chave), QString(), QString());
+            const Decimal preco = pricing::PrecoPorQuantidade(v.niveis, Decimal(3), v.produto.decimal(u"pvenda"));
             benchmark::DoNotOptimize(preco);
+            benchmark::DoNotOptimize(v.combo);
         });
     });
 }
-BENCHMARK(BM_ProdutoVenda_Tela)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------ writes
 
@@ -86,20 +104,21 @@ BENCHMARK(BM_ProdutoVenda_Tela)->UseRealTime()->Unit(benchmark::kMicrosecond);
 struct Produto {
     int codprod;
     Decimal punit, pcusto;
-    QString und;
+    QString und, descricao, referencia;
 };
 
 std::vector<Produto> produtosParaVenda(int quantos)
 {
     std::vector<Produto> out;
     const Rows rows = bench::db().query(
-        u"select p.codprod, ifnull(p.punit,0) punit, ifnull(p.pcusto,0) pcusto, p.und from cadprod p "
+        u"select p.codprod, ifnull(p.punit,0) punit, ifnull(p.pcusto,0) pcusto, p.und, p.descricao, p.Referencia from cadprod p "
         u"join estoquef e on e.codprod = p.codprod and e.codfilial = ? "
         u"where p.materiaprima = 'N' and p.Excluido = 'N' and ifnull(p.Veiculo,'N') = 'N' "
         u"order by p.codprod limit ? offset 1000",
         {kFilial, quantos});
     for (const Row& r : rows)
-        out.push_back({int(r.integer(u"codprod")), r.decimal(u"punit"), r.decimal(u"pcusto"), r.text(u"und")});
+        out.push_back({int(r.integer(u"codprod")), r.decimal(u"punit"), r.decimal(u"pcusto"), r.text(u"und"),
+                       r.text(u"descricao"), r.text(u"Referencia")});
     if (int(out.size()) < quantos)
         throw DbError(-1, QStringLiteral("poucos produtos para vender"), QString(), QString());
     return out;
@@ -169,10 +188,14 @@ void BM_InsereItem(benchmark::State& state)
             store.insereItens(antes, movimento());
             bench::TimedStatements sent(db);
             size_t k = 9;
+            quint64 naUnidade = 0;
             for (auto _ : state) {
                 const Produto& p = produtos[k];
                 k = k + 1 < produtos.size() ? k + 1 : 9;
+                const quint64 antesDoItem = db.statementCount();
                 const std::vector<qint64> codigos = sent.measure([&] { return store.insereItens({item(numped, codcli, p, 3)}, movimento()); });
+                // START TRANSACTION and COMMIT are not statements of the unit.
+                naUnidade += db.statementCount() - antesDoItem - 2;
                 state.PauseTiming();
                 db.transact([&] {
                     db.exec(u"update estoquef set qt = qt + 3 where codprod = ? and codfilial = ?", {p.codprod, kFilial});
@@ -183,6 +206,7 @@ void BM_InsereItem(benchmark::State& state)
                 state.ResumeTiming();
             }
             sent.report(state);
+            state.counters["na_unidade"] = benchmark::Counter(double(naUnidade), benchmark::Counter::kAvgIterations);
         } catch (...) {
             apagaPedido(db, numped);
             throw;
@@ -206,7 +230,6 @@ void BM_TotaisPedido1000(benchmark::State& state)
         SalesOrderStore store(bench::db());
         runCounted(state, [&](Db&) {
             benchmark::DoNotOptimize(store.totais(numped));
-            benchmark::DoNotOptimize(store.peso(numped));
         });
     });
 }
@@ -252,50 +275,171 @@ BENCHMARK(BM_ItensPedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 QString moeda(Decimal d) { return FormatFloat(QStringLiteral("##,##0.00"), d); }
 QString qtTexto(Decimal d) { return FormatFloat(QStringLiteral("0.####"), d); }
 
+// One row of the item grid the way the sales screen builds it (the same
+// columns, masks, colours and alignment).
+QList<QStandardItem*> celulas(const QStringList& t, bool promocao, qint64 coditem)
+{
+    QList<QStandardItem*> linha;
+    for (int c = 0; c < t.size(); ++c) {
+        auto* it = new QStandardItem(t[c]);
+        if (c == 0 || c == 1 || (c >= 5 && c <= 8))
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (promocao)
+            it->setBackground(QColor(255, 255, 0));
+        linha << it;
+    }
+    linha[0]->setData(coditem, Qt::UserRole);
+    return linha;
+}
+
+QList<QStandardItem*> linhaDaConsulta(const Row& r)
+{
+    return celulas({r.text(u"numped"), r.text(u"codprod"), r.text(u"referencia"), r.text(u"descricao"), r.text(u"und"),
+                    qtTexto(r.decimal(u"qt")), moeda(r.decimal(u"punit")), moeda(r.decimal(u"vlliq")),
+                    moeda(pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"), Decimal())),
+                    FormatarData(r.date(u"dtpreventrega"))},
+                   r.isS(u"promocao"), r.integer(u"coditem"));
+}
+
+// The whole grid read again, with the totals beside it.
+void recarrega(SalesOrderStore& store, QStandardItemModel& model, qint64 numped)
+{
+    model.removeRows(0, model.rowCount());
+    for (const Row& r : store.itens(numped))
+        model.appendRow(linhaDaConsulta(r));
+    benchmark::DoNotOptimize(store.totais(numped));
+}
+
 // Opening an order of 1,000 items: the items read and turned into the grid's
-// model the way the sales screen fills it (the same columns, masks, colours
-// and alignment), then the totals and the weight beside the grid.
+// model the way the sales screen fills it, then the totals and the weight
+// beside the grid.
 void BM_AbrePedido1000(benchmark::State& state)
 {
     bench::guard(state, [&] {
         const qint64 numped = pedidoGrande();
         SalesOrderStore store(bench::db());
         QStandardItemModel model(0, 10);
-        const Decimal percentualGlobal;
         runCounted(state, [&](Db&) {
             benchmark::DoNotOptimize(store.pedido(numped));
-            model.removeRows(0, model.rowCount());
-            for (const Row& r : store.itens(numped)) {
-                const QStringList t = {r.text(u"numped"),
-                                       r.text(u"codprod"),
-                                       r.text(u"referencia"),
-                                       r.text(u"descricao"),
-                                       r.text(u"und"),
-                                       qtTexto(r.decimal(u"qt")),
-                                       moeda(r.decimal(u"punit")),
-                                       moeda(r.decimal(u"vlliq")),
-                                       moeda(pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"),
-                                                                            percentualGlobal)),
-                                       FormatarData(r.date(u"dtpreventrega"))};
-                QList<QStandardItem*> linha;
-                for (int c = 0; c < t.size(); ++c) {
-                    auto* it = new QStandardItem(t[c]);
-                    if (c == 0 || c == 1 || (c >= 5 && c <= 8))
-                        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    if (r.isS(u"promocao"))
-                        it->setBackground(QColor(255, 255, 0));
-                    linha << it;
-                }
-                linha[0]->setData(r.integer(u"coditem"), Qt::UserRole);
-                model.appendRow(linha);
-            }
-            benchmark::DoNotOptimize(store.totais(numped));
-            benchmark::DoNotOptimize(store.peso(numped));
+            recarrega(store, model, numped);
         });
         state.counters["rows"] = model.rowCount();
     });
 }
 BENCHMARK(BM_AbrePedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ------------------------------------------------------------ one item on the screen, by order size
+
+// An order of 10 items made for the benchmark, or the generator's order of
+// 1,000; either is left as it was found.
+struct PedidoDeTeste {
+    PedidoDeTeste(SalesOrderStore& store, bool grande) : db_(store.db()), grande_(grande)
+    {
+        if (grande) {
+            numped = pedidoGrande();
+            codcli = int(db_.first(u"select codcli from pedido where numped = ?", {numped}).integer(u"codcli"));
+            antes_ = db_.first(u"select * from pedido where numped = ?", {numped});
+            return;
+        }
+        codcli = int(bench::metaInt(QStringLiteral("sample_wholesale_customer")));
+        numped = novoPedido(store, codcli);
+        std::vector<ItemPedido> itens;
+        for (const Produto& p : produtosParaVenda(60))
+            if (itens.size() < 10)
+                itens.push_back(item(numped, codcli, p, 2));
+        store.insereItens(itens, movimento());
+    }
+    ~PedidoDeTeste()
+    {
+        if (!grande_) {
+            apagaPedido(db_, numped);
+            return;
+        }
+        // The totals an insertion wrote go back to what the generator made.
+        static const char* const colunas[] = {"vltotal", "vlliquido", "vlorigin", "vldesconto", "vlcusto", "vlcomissao",
+                                              "PercComiss", "perlucro", "VLPCUSTOVENDA", "VLPCUSTOVENDAREAL", "perlucroreal"};
+        QStringList sets;
+        Params params;
+        for (const char* c : colunas) {
+            sets << QStringLiteral("`%1` = ?").arg(QLatin1String(c));
+            params.push_back(antes_.value(QString::fromLatin1(c)));
+        }
+        params.push_back(numped);
+        db_.exec(QStringLiteral("update pedido set %1 where numped = ?").arg(sets.join(u", ")), params);
+    }
+    // Removes one item written by the benchmark with its statement and
+    // branch history rows, and gives its stock back.
+    void desfaz(qint64 coditem, const Produto& p, int qt, qint64 ultimoExtrato, qint64 ultimoHistorico)
+    {
+        db_.transact([&] {
+            db_.exec(u"update estoquef set qt = qt + ? where codprod = ? and codfilial = ?", {qt, p.codprod, kFilial});
+            db_.exec(u"delete from pedidoitens where coditem = ?", {coditem});
+            db_.exec(u"delete from extratoitens where numped = ? and id > ?", {numped, ultimoExtrato});
+            db_.exec(u"delete from estoquefilial where numped = ? and codestoque > ?", {numped, ultimoHistorico});
+        });
+    }
+    qint64 numped = 0;
+    int codcli = 0;
+
+private:
+    Db& db_;
+    bool grande_;
+    Row antes_;
+};
+
+// After an item the screen puts that one row on top of its grid and shows
+// the totals the insertion stored: the insertion with this refresh, on an
+// order of 10 items and on one of 1,000 (the cost no longer follows the size
+// of the order).
+void BM_ItemNaTela(benchmark::State& state, bool grande)
+{
+    bench::guard(state, [&] {
+        Db& db = bench::db();
+        SalesOrderStore store(db);
+        PedidoDeTeste pedido(store, grande);
+        const std::vector<Produto> produtos = produtosParaVenda(50);
+        QStandardItemModel model(0, 10);
+        recarrega(store, model, pedido.numped);
+        bench::TimedStatements sent(db);
+        size_t k = 0;
+        for (auto _ : state) {
+            const Produto& p = produtos[k];
+            k = (k + 1) % produtos.size();
+            state.PauseTiming();
+            const qint64 ultimoExtrato = db.scalar(u"select ifnull(max(id),0) from extratoitens").toLongLong();
+            const qint64 ultimoHistorico = db.scalar(u"select ifnull(max(codestoque),0) from estoquefilial").toLongLong();
+            state.ResumeTiming();
+            const ItemPedido i = item(pedido.numped, pedido.codcli, p, 3);
+            TotaisPedido t;
+            const qint64 coditem = sent.measure([&] { return store.insereItens({i}, movimento(), &t).front(); });
+            model.insertRow(0, celulas({QString::number(i.numped), QString::number(i.codprod), p.referencia, p.descricao, p.und,
+                                        qtTexto(i.qt), moeda(i.punit), moeda(i.total),
+                                        moeda(pricing::TotalComDescontoGlobal(i.punit, i.qt, Decimal())), FormatarData(QDate())},
+                                       false, coditem));
+            for (const Decimal v : {t.volumes, t.peso, t.totalReal, t.desconto, t.totalLiquido})
+                benchmark::DoNotOptimize(moeda(v));
+            state.PauseTiming();
+            model.removeRow(0);
+            pedido.desfaz(coditem, p, 3, ultimoExtrato, ultimoHistorico);
+            state.ResumeTiming();
+        }
+        sent.report(state);
+        state.counters["rows"] = model.rowCount();
+    });
+}
+
+// The grid read again in full with its totals: what the screen still does
+// after removing or changing an item (and did after every insertion).
+void BM_RecarregaTela(benchmark::State& state, bool grande)
+{
+    bench::guard(state, [&] {
+        SalesOrderStore store(bench::db());
+        PedidoDeTeste pedido(store, grande);
+        QStandardItemModel model(0, 10);
+        runCounted(state, [&](Db&) { recarrega(store, model, pedido.numped); });
+        state.counters["rows"] = model.rowCount();
+    });
+}
 
 // ------------------------------------------------------------ saving
 
@@ -487,6 +631,19 @@ const bool registered = [] {
                                          BM_ProdutoVenda, c, varejo)
                 ->UseRealTime()
                 ->Unit(benchmark::kMicrosecond);
+    for (const auto& [nome, tipo] : {std::pair{"simples", Tipo::Simples}, std::pair{"niveis", Tipo::Niveis},
+                                     std::pair{"combo", Tipo::Combo}})
+        benchmark::RegisterBenchmark((std::string("BM_ProdutoVenda_Tela/") + nome).c_str(), BM_ProdutoVenda_Tela, tipo)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    for (const auto& [nome, grande] : {std::pair{"pedido_10", false}, std::pair{"pedido_1000", true}}) {
+        benchmark::RegisterBenchmark((std::string("BM_ItemNaTela/") + nome).c_str(), BM_ItemNaTela, grande)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_RecarregaTela/") + nome).c_str(), BM_RecarregaTela, grande)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
     for (const char* t : {"", "ANEL"})
         benchmark::RegisterBenchmark((std::string("BM_EstoqueFiliais/") + (*t ? t : "todos")).c_str(), BM_EstoqueFiliais, t)
             ->UseRealTime()

@@ -1,5 +1,7 @@
 #include "SalesOrderStore.h"
 
+#include "Formato.h"
+
 #include <QTime>
 
 #include <algorithm>
@@ -43,22 +45,25 @@ constexpr auto kRupturas =
 
 // Product lookup: the price columns follow the customer kind. Retail takes
 // the branch's own price when it has one.
-constexpr auto kPrecoVarejo =
-    u"if(ifnull((SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
-    u" (SELECT ef.prunit FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
-    u" ifnull(cadprod.punit,0)) pvenda,"
-    u" if(ifnull((SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),0)>0,"
-    u" (SELECT ef.menorpreco FROM estoquef ef WHERE ef.codprod=cadprod.codprod AND ef.codfilial=? LIMIT 1),"
-    u" ifnull(cadprod.vlmenorpreco,0)) pmenor";
 constexpr auto kPrecoAtacado = u"ifnull(cadprod.PrAtacado,0) pvenda, ifnull(cadprod.MenorPrAtacado,0) pmenor";
+// The item panel's lookup: product, price of the customer kind, branch
+// stock, running promotion (0 for one without a price), the combo it
+// belongs to and whether it has price tiers, in one statement.
+constexpr auto kVendaVarejo =
+    u"if(ifnull(ef.prunit,0)>0, ef.prunit, ifnull(cadprod.punit,0)) pvenda,"
+    u" if(ifnull(ef.menorpreco,0)>0, ef.menorpreco, ifnull(cadprod.vlmenorpreco,0)) pmenor";
+constexpr auto kProdutoVenda =
+    u"SELECT cadprod.*, %1, ifnull(ef.qt,0) venda_qtfilial,"
+    u" (SELECT ifnull(pi.Preco,0) FROM cadpromocao pp JOIN cadpromocaoitens pi ON pp.CodPromocao=pi.CodPromocao"
+    u" WHERE CURRENT_DATE BETWEEN pp.DtInicio AND pp.DtFim AND pi.CodProd=cadprod.codprod LIMIT 1) venda_promocao,"
+    u" (SELECT ci.comboid FROM cadprodcomboitem ci WHERE ci.codprod=cadprod.codprod"
+    u" ORDER BY ci.comboid, ci.vendeisolado LIMIT 1) venda_combo,"
+    u" EXISTS (SELECT 1 FROM PrecoQtde pq WHERE pq.codprod=cadprod.codprod) venda_niveis"
+    u" FROM cadprod LEFT JOIN estoquef ef ON ef.codprod=cadprod.codprod AND ef.codfilial=?"
+    u" WHERE %2 LIMIT 1";
 constexpr auto kPorCodigo = u"SELECT * FROM cadprod WHERE codprod=?";
 constexpr auto kPorChassi = u"SELECT * FROM cadprod WHERE TWchassi=? LIMIT 1";
-constexpr auto kPromocao =
-    u"SELECT i.Preco FROM cadpromocao p JOIN cadpromocaoitens i ON p.CodPromocao=i.CodPromocao"
-    u" WHERE CURRENT_DATE BETWEEN p.DtInicio AND p.DtFim AND i.CodProd=? LIMIT 1";
 constexpr auto kNiveis = u"SELECT qtde, preco FROM PrecoQtde WHERE codprod=? ORDER BY qtde";
-constexpr auto kComboDoProduto =
-    u"SELECT comboid FROM cadprodcomboitem WHERE codprod=? ORDER BY comboid, vendeisolado LIMIT 1";
 constexpr auto kItensDoCombo =
     u"SELECT ci.codprod, ci.Qtde qtde, ifnull(p.punit,0) punit FROM cadprodcomboitem ci"
     u" LEFT JOIN cadprod p ON p.codprod=ci.codprod WHERE ci.comboid=? ORDER BY ci.vendeisolado DESC, ci.codprod";
@@ -67,7 +72,6 @@ constexpr auto kCombos =
     u" LEFT JOIN cadprodcombo c ON c.codigoid=ci.comboid LEFT JOIN cadprod p ON p.codprod=ci.codprod"
     u" ORDER BY ci.comboid, ci.vendeisolado LIMIT 500";
 constexpr auto kCriaEstoqueFilial = u"INSERT IGNORE INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, 0)";
-constexpr auto kEstoqueFilial = u"SELECT qt FROM estoquef WHERE codprod=? AND codfilial=?";
 constexpr auto kItemLancado = u"SELECT coditem FROM pedidoitens WHERE codprod=? AND numped=? LIMIT 1";
 constexpr auto kReservas = u"SELECT count(*) FROM transfitens WHERE dtbaixa IS NULL AND codfilialorigem=?";
 constexpr auto kVendaDoVeiculo =
@@ -101,14 +105,19 @@ constexpr auto kTotais =
     u" ifnull(sum(i.vlliq),0)-ifnull(max(p.vldesconto),0) TotalLiquido, ifnull(sum(i.vlcusto),0) vlcusto,"
     u" ifnull(sum(i.vlcomissao),0) vlcomissao, ifnull(sum(i.qt*i.punit-ifnull(i.vllucro,0)),0) VLPCUSTOVENDA,"
     u" ifnull(round(((sum(i.vlliq)-sum(i.qt*i.punit-ifnull(i.vllucro,0)))*100)/nullif(sum(i.vlliq),0),3),0) PERLUCRO,"
-    u" ifnull(sum(ifnull(i.pcusto,0)*i.qt),0) VLPCUSTOVENDAREAL"
-    u" FROM pedidoitens i JOIN pedido p ON p.numped=i.numped WHERE i.numped=?";
+    u" ifnull(sum(ifnull(i.pcusto,0)*i.qt),0) VLPCUSTOVENDAREAL, ifnull(sum(i.qt*ifnull(c.peso,0)),0) peso"
+    u" FROM pedidoitens i JOIN pedido p ON p.numped=i.numped LEFT JOIN cadprod c ON c.codprod=i.codprod"
+    u" WHERE i.numped=?";
 constexpr auto kGravaTotais =
     u"UPDATE pedido SET vltotal=?, vlliquido=?, vlorigin=?, vldesconto=?, vlcusto=?, vlcomissao=?, PercComiss=?,"
     u" perlucro=?, VLPCUSTOVENDA=?, VLPCUSTOVENDAREAL=? WHERE numped=?";
-constexpr auto kGravaPerLucroReal = u"UPDATE pedido SET perlucroreal=? WHERE numped=?";
-constexpr auto kPeso =
-    u"SELECT ifnull(sum(i.qt*ifnull(c.peso,0)),0) FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod WHERE i.numped=?";
+// The insertion's totals: the real margin too, and a vehicle sold with its
+// item marked in the same statement (the outer join leaves other products
+// alone).
+constexpr auto kGravaTotaisInsercao =
+    u"UPDATE pedido p LEFT JOIN cadprod c ON c.codprod=? AND c.veiculo='S'"
+    u" SET p.vltotal=?, p.vlliquido=?, p.vlorigin=?, p.vldesconto=?, p.vlcusto=?, p.vlcomissao=?, p.PercComiss=?,"
+    u" p.perlucro=?, p.VLPCUSTOVENDA=?, p.VLPCUSTOVENDAREAL=?, p.perlucroreal=?, c.situacao='VENDIDO' WHERE p.numped=?";
 constexpr auto kPromocional = u"SELECT ifnull(sum(ifnull(vlliq,0)),0) FROM pedidoitens WHERE promocao='S' AND numped=?";
 constexpr auto kGravaDesconto = u"UPDATE pedido SET vldesconto=?, percdesconto=? WHERE numped=?";
 constexpr auto kItens =
@@ -202,33 +211,43 @@ Rows SalesOrderStore::rupturas(int codcli, int consumidor, bool verEstoque)
     return db_.query(kRupturas, {codcli, consumidor, QString(verEstoque ? "S" : "N")});
 }
 
-Row SalesOrderStore::produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial)
+ProdutoVenda SalesOrderStore::produtoVenda(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial,
+                                          const QString& semDigito)
 {
-    const QString chaveSql = tipo == TipoPesquisa::Interno  ? QStringLiteral("cadprod.codprod=?")
-                             : tipo == TipoPesquisa::Barras ? QStringLiteral("cadprod.ean13=?")
-                                                            : QStringLiteral("cadprod.Referencia=?");
-    const QString sql = QStringLiteral("SELECT cadprod.*, %1 FROM cadprod WHERE %2 LIMIT 1")
-                            .arg(QStringView(varejo ? kPrecoVarejo : kPrecoAtacado).toString(), chaveSql);
-    Params params;
-    if (varejo)
-        params = {codfilial, codfilial, codfilial, codfilial};
-    if (tipo == TipoPesquisa::Interno)
+    Params params{codfilial};
+    QString chaveSql;
+    if (tipo == TipoPesquisa::Interno) {
+        chaveSql = QStringLiteral("cadprod.codprod=?");
         params.push_back(chave.toLongLong());
-    else
+    } else if (tipo == TipoPesquisa::Referencia) {
+        chaveSql = QStringLiteral("cadprod.Referencia=?");
         params.push_back(chave);
-    return db_.first(sql, params);
+    } else if (semDigito.isEmpty()) {
+        chaveSql = QStringLiteral("cadprod.ean13=?");
+        params.push_back(chave);
+    } else {
+        // The whole barcode first, the one without its check digit after.
+        chaveSql = QStringLiteral("cadprod.ean13 IN (?, ?) ORDER BY cadprod.ean13=? DESC");
+        params.insert(params.end(), {chave, semDigito, chave});
+    }
+    const QString sql = QString::fromUtf16(kProdutoVenda)
+                            .arg(QStringView(varejo ? kVendaVarejo : kPrecoAtacado).toString(), chaveSql);
+    ProdutoVenda v;
+    v.produto = db_.first(sql, params);
+    if (v.produto.isEmpty())
+        return v;
+    v.estoqueFilial = v.produto.decimal(u"venda_qtfilial");
+    if (!v.produto.isNull(u"venda_promocao"))
+        v.promocao = v.produto.decimal(u"venda_promocao");
+    if (!v.produto.isNull(u"venda_combo"))
+        v.combo = db_.query(kItensDoCombo, {v.produto.integer(u"venda_combo")});
+    else if (v.produto.integer(u"venda_niveis") != 0)
+        v.niveis = niveisDePreco(int(v.produto.integer(u"codprod")));
+    return v;
 }
 
 Row SalesOrderStore::produtoPorCodigo(int codprod) { return db_.first(kPorCodigo, {codprod}); }
 Row SalesOrderStore::produtoPorChassi(const QString& chassi) { return db_.first(kPorChassi, {chassi}); }
-
-std::optional<Decimal> SalesOrderStore::precoPromocao(int codprod)
-{
-    const Row r = db_.first(kPromocao, {codprod});
-    if (r.isEmpty())
-        return std::nullopt;
-    return r.decimal(u"Preco");
-}
 
 std::vector<pricing::Nivel> SalesOrderStore::niveisDePreco(int codprod)
 {
@@ -238,25 +257,7 @@ std::vector<pricing::Nivel> SalesOrderStore::niveisDePreco(int codprod)
     return n;
 }
 
-Rows SalesOrderStore::itensDoCombo(int codprod)
-{
-    const QVariant combo = db_.scalar(kComboDoProduto, {codprod});
-    if (!combo.isValid() || combo.isNull())
-        return {};
-    return db_.query(kItensDoCombo, {combo.toInt()});
-}
-
 Rows SalesOrderStore::combos() { return db_.query(kCombos); }
-
-Decimal SalesOrderStore::estoqueFilial(int codprod, int codfilial)
-{
-    const Row r = db_.first(kEstoqueFilial, {codprod, codfilial});
-    if (r.isEmpty()) {
-        db_.exec(kCriaEstoqueFilial, {codfilial, codprod});
-        return Decimal();
-    }
-    return r.decimal(u"qt");
-}
 
 bool SalesOrderStore::itemLancado(qint64 numped, int codprod) { return !db_.first(kItemLancado, {codprod, numped}).isEmpty(); }
 qint64 SalesOrderStore::reservasDeTransferencia(int codfilial) { return db_.scalar(kReservas, {codfilial}).toLongLong(); }
@@ -267,7 +268,8 @@ void SalesOrderStore::registraRuptura(const Movimento& m, int codprod, int codcl
     db_.exec(kRuptura, {m.codfilial, codprod, codcli, qt, m.codusur, m.usuario, numped});
 }
 
-std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& itens, const Movimento& m)
+std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& itens, const Movimento& m,
+                                                 TotaisPedido* totaisGravados)
 {
     const QString usuario = m.usuario.isEmpty() ? QStringLiteral("USUARIO") : m.usuario;
     const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
@@ -278,13 +280,18 @@ std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& 
     for (size_t k = 0; k < ordem.size(); ++k)
         ordem[k] = k;
     std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return itens[a].codprod < itens[b].codprod; });
+    // One vehicle is marked with the totals; any other gets its own update.
+    int veiculo = 0;
+    for (const ItemPedido& i : itens)
+        if (i.veiculo && veiculo == 0)
+            veiculo = i.codprod;
     return db_.transact([&] {
         std::vector<qint64> codigos(itens.size());
         qint64 numped = 0;
         for (const size_t k : ordem) {
             const ItemPedido& i = itens[k];
             numped = i.numped;
-            if (i.veiculo)
+            if (i.veiculo && i.codprod != veiculo)
                 db_.exec(kVeiculoVendido, {i.codprod});
             db_.exec(kInsereItem,
                      {i.numped, i.codcli, i.codprod, i.punit, i.qt, i.vldesc, i.total, i.total, i.pcusto, i.ptabela,
@@ -299,8 +306,15 @@ std::vector<qint64> SalesOrderStore::insereItens(const std::vector<ItemPedido>& 
                                         usuario, m.codfilial});
             db_.exec(kBaixaFilialCriando, {m.codfilial, i.codprod, -i.qt, i.qt});
         }
-        if (numped)
-            gravaTotais(numped, true);
+        if (numped) {
+            const TotaisPedido t = totais(numped);
+            db_.exec(kGravaTotaisInsercao,
+                     {veiculo, t.totalReal, t.totalLiquido, t.totalLiquido, t.desconto, t.vlcusto, t.vlcomissao,
+                      pricing::PercentualDoLiquido(t.vlcomissao, t.totalLiquido), t.perlucro, t.vlpcustovenda.rounded(4),
+                      t.vlpcustovendareal.rounded(4), pricing::PerLucroReal(t.totalLiquido, t.vlpcustovendareal), numped});
+            if (totaisGravados)
+                *totaisGravados = t;
+        }
         return codigos;
     });
 }
@@ -318,6 +332,7 @@ TotaisPedido SalesOrderStore::totais(qint64 numped)
     t.vlpcustovenda = r.decimal(u"VLPCUSTOVENDA");
     t.perlucro = r.decimal(u"PERLUCRO");
     t.vlpcustovendareal = r.decimal(u"VLPCUSTOVENDAREAL");
+    t.peso = r.decimal(u"peso");
     return t;
 }
 
@@ -325,16 +340,19 @@ TotaisPedido SalesOrderStore::gravaTotais(qint64 numped, bool comPerLucroReal)
 {
     return db_.transact([&] {
         const TotaisPedido t = totais(numped);
-        db_.exec(kGravaTotais, {t.totalReal, t.totalLiquido, t.totalLiquido, t.desconto, t.vlcusto, t.vlcomissao,
-                                pricing::PercentualDoLiquido(t.vlcomissao, t.totalLiquido), t.perlucro,
-                                t.vlpcustovenda.rounded(4), t.vlpcustovendareal.rounded(4), numped});
         if (comPerLucroReal)
-            db_.exec(kGravaPerLucroReal, {pricing::PerLucroReal(t.totalLiquido, t.vlpcustovendareal), numped});
+            db_.exec(kGravaTotaisInsercao,
+                     {0, t.totalReal, t.totalLiquido, t.totalLiquido, t.desconto, t.vlcusto, t.vlcomissao,
+                      pricing::PercentualDoLiquido(t.vlcomissao, t.totalLiquido), t.perlucro, t.vlpcustovenda.rounded(4),
+                      t.vlpcustovendareal.rounded(4), pricing::PerLucroReal(t.totalLiquido, t.vlpcustovendareal), numped});
+        else
+            db_.exec(kGravaTotais, {t.totalReal, t.totalLiquido, t.totalLiquido, t.desconto, t.vlcusto, t.vlcomissao,
+                                    pricing::PercentualDoLiquido(t.vlcomissao, t.totalLiquido), t.perlucro,
+                                    t.vlpcustovenda.rounded(4), t.vlpcustovendareal.rounded(4), numped});
         return t;
     });
 }
 
-Decimal SalesOrderStore::peso(qint64 numped) { return Decimal::fromSql(db_.scalar(kPeso, {numped}).toString()); }
 Decimal SalesOrderStore::promocional(qint64 numped) { return Decimal::fromSql(db_.scalar(kPromocional, {numped}).toString()); }
 
 void SalesOrderStore::gravaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto)
@@ -402,6 +420,14 @@ constexpr auto kColunas =
     u" WHERE table_schema=DATABASE() AND table_name=? ORDER BY ordinal_position";
 // Production keys: the number (or item) joined to the workstation code.
 constexpr auto kChavePedido = u"UPDATE pedido SET pktemp=concat(numped,'-',?) WHERE numped=? AND pktemp IS NULL";
+// An item enters production when its product's profile has a route of
+// known departments; an item already started keeps its first stamp.
+constexpr auto kIniciaRoteiro =
+    u"INSERT INTO situacao (coditem, DataHoraInicio) SELECT i.coditem, NOW() FROM pedidoitens i"
+    u" JOIN cadprod c ON c.codprod=i.codprod WHERE i.numped=? AND i.qt>0"
+    u" AND EXISTS (SELECT 1 FROM roteiroreparticao r JOIN cadreparticao d ON d.codreparticao=r.codreparticao"
+    u" WHERE r.codRotPro=c.perfilprod)"
+    u" AND NOT EXISTS (SELECT 1 FROM situacao s WHERE s.coditem=i.coditem) ORDER BY i.coditem";
 constexpr auto kChaveItens = u"UPDATE pedidoitens SET pktemp=concat(coditem,'-',?) WHERE numped=? AND pktemp IS NULL";
 
 struct Coluna {
@@ -462,6 +488,8 @@ TotaisPedido SalesOrderStore::preparaFechamento(qint64 numped, int codfilial, in
         return t;
     });
 }
+
+int SalesOrderStore::iniciaRoteiroProducao(qint64 numped) { return int(db_.exec(kIniciaRoteiro, {numped})); }
 
 bool SalesOrderStore::temGradeProducao(qint64 numped) { return db_.scalar(kTemGrade, {numped}).toLongLong() > 0; }
 
@@ -562,6 +590,8 @@ void SalesOrderStore::fechaPedido(const Fechamento& f, const Movimento& m)
                 db_.exec(kAtualizaConta, {f.totalLiquido, f.numped});
             }
         }
+        if (f.roteiroProducao)
+            iniciaRoteiroProducao(f.numped);
         snapshot(f.numped);
         if (f.tipo == u"R") {
             db_.exec(kChavePedido, {f.estacao, f.numped});
@@ -717,6 +747,9 @@ TotaisPedido SalesOrderStore::alteraQuantidade(qint64 numped, qint64 coditem, De
     return db_.transact([&] {
         const Row i = item(coditem);
         const Decimal total = (qt * i.decimal(u"punit")).rounded(4);
+        // A total its column cannot hold is refused like one that overflows.
+        if (!CabeNaColuna(total) || !CabeNaColuna((qt * i.decimal(u"pcusto")).rounded(4)))
+            throw DecimalOverflow();
         db_.exec(kAlteraQt, {qt, total, total, qt, coditem});
         // The branch stock follows the difference, so that removing the
         // item later gives back what it really took.

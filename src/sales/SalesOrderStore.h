@@ -30,6 +30,18 @@ struct NovoPedido {
 struct TotaisPedido {
     Decimal volumes, desconto, totalReal, totalLiquido, vlcusto, vlcomissao;
     Decimal vlpcustovenda, perlucro, vlpcustovendareal;
+    Decimal peso;  // sum of quantity x product weight
+};
+
+// A product as the item panel needs it, up to its price: the product with
+// the customer kind's price, the branch stock, the running promotion, and
+// either the combo it brings or its price tiers.
+struct ProdutoVenda {
+    Row produto;  // empty when not found
+    std::optional<Decimal> promocao;
+    Decimal estoqueFilial;
+    std::vector<pricing::Nivel> niveis;
+    Rows combo;  // members of the first combo that holds the product, in order
 };
 
 // Receivables of a customer.
@@ -96,16 +108,16 @@ public:
     Rows rupturas(int codcli, int consumidor, bool verEstoque);
 
     // Products.
-    Row produto(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial);
+    // The lookup of the item panel: one statement, and a second one only for
+    // a product with a combo or price tiers. semDigito is a retail barcode
+    // without its check digit, tried when the whole barcode is not found.
+    ProdutoVenda produtoVenda(TipoPesquisa tipo, const QString& chave, bool varejo, int codfilial,
+                              const QString& semDigito = QString());
     Row produtoPorCodigo(int codprod);
     Row produtoPorChassi(const QString& chassi);
-    std::optional<Decimal> precoPromocao(int codprod);
     std::vector<pricing::Nivel> niveisDePreco(int codprod);
-    // The members of the first combo that holds the product, in order.
-    Rows itensDoCombo(int codprod);
     // Every combo with its members, for the combo grid.
     Rows combos();
-    Decimal estoqueFilial(int codprod, int codfilial);
     bool itemLancado(qint64 numped, int codprod);
     qint64 reservasDeTransferencia(int codfilial);
     Row vendaDoVeiculo(int codprod);
@@ -113,13 +125,15 @@ public:
 
     // One insertion: the vehicle status, the item rows, the stock statement,
     // the branch history, the branch stock and the totals, all or nothing.
-    std::vector<qint64> insereItens(const std::vector<ItemPedido>& itens, const Movimento& m);
+    // Per item four writes, then one read and one write of the totals (the
+    // vehicle status rides on the latter); totais receives what was stored.
+    std::vector<qint64> insereItens(const std::vector<ItemPedido>& itens, const Movimento& m,
+                                    TotaisPedido* totais = nullptr);
 
-    // Totals.
+    // Totals, with the weight.
     TotaisPedido totais(qint64 numped);
     // GravaTotais; comPerLucroReal adds the real margin the insertion stores.
     TotaisPedido gravaTotais(qint64 numped, bool comPerLucroReal = false);
-    Decimal peso(qint64 numped);
     Decimal promocional(qint64 numped);
     void gravaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto);
     // The discount and the totals it changes, together.
@@ -152,6 +166,7 @@ public:
         bool religaCliente = false;   // firm switch: customer again on items and receivables
         bool gradeProducao = false;   // complete the production matrix
         QString estacao;              // workstation code of the production keys
+        bool roteiroProducao = false; // firm switch: the items enter their production route
     };
     // Everything after the confirmation, all or nothing: matrix, re-linking,
     // 'PN' statement rows, the receivable, the snapshot and the production keys.
@@ -214,6 +229,12 @@ public:
     // --- Order view ---
     Row cabecalhoConsulta(qint64 numped);
     Rows itensConsulta(qint64 numped);
+
+    // --- Production routing ---
+    // Each item whose product's production profile has a route enters
+    // production now: one situacao row stamped with the time (never twice
+    // for an item). Answers the items started.
+    int iniciaRoteiroProducao(qint64 numped);
 
 private:
     void excluiPedidoVazioNaUnidade(qint64 numped, const QString& log);

@@ -80,9 +80,31 @@ void TfrmVendaDeProdutos::gravaCampo(SalesOrderStore::Campo c, const Param& v)
 
 void TfrmVendaDeProdutos::podeInserir(bool sim) { btnInserir->setEnabled(sim && pedidoAberto() && !produto_.isEmpty() && clienteLiberado_); }
 
+// The item's numbers go to decimal(15,4) columns: a value beyond them is
+// refused here, by name, never sent to the server.
+bool TfrmVendaDeProdutos::recusaGrande(const QString& mensagem)
+{
+    ctx.prompter.warning(mensagem, kAtencao);
+    btnInserir->setEnabled(false);
+    edtVlTotal->clear();
+    return false;
+}
+
+bool TfrmVendaDeProdutos::grandeDemais(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const auto n = LerNumero(t);
+    return n ? !CabeNaColuna(*n) : !t.isEmpty() && PareceNumero(t);
+}
+
 std::optional<Decimal> TfrmVendaDeProdutos::lerQuantidade()
 {
-    const auto q = LerNumero(edtQt->text().trimmed());
+    const QString t = edtQt->text().trimmed();
+    const auto q = LerNumero(t);
+    if (grandeDemais(t)) {
+        recusaGrande(QStringLiteral("A quantidade é grande demais."));
+        return std::nullopt;
+    }
     if (!q || *q <= Decimal(0)) {
         ctx.prompter.warning(QStringLiteral("Quantidade inválida. Digite um número maior que zero."), kAtencao);
         btnInserir->setEnabled(false);
@@ -93,13 +115,31 @@ std::optional<Decimal> TfrmVendaDeProdutos::lerQuantidade()
 
 std::optional<Decimal> TfrmVendaDeProdutos::lerPreco()
 {
-    const auto p = LerNumero(edtVlUnit->text().trimmed());
+    const QString t = edtVlUnit->text().trimmed();
+    const auto p = LerNumero(t);
+    if (grandeDemais(t)) {
+        recusaGrande(QStringLiteral("O valor unitário é grande demais."));
+        return std::nullopt;
+    }
     if (!p || p->isNegative()) {
         ctx.prompter.warning(QStringLiteral("Valor unitário inválido. Digite um valor numérico."), kAtencao);
         btnInserir->setEnabled(false);
         return std::nullopt;
     }
     return p;
+}
+
+std::optional<Decimal> TfrmVendaDeProdutos::totalDoItem(Decimal preco, Decimal qt)
+{
+    try {
+        const Decimal total = (preco * qt).rounded(4);
+        if (CabeNaColuna(total))
+            return total;
+    } catch (const DecimalOverflow&) {
+        // Beyond any column: the same refusal.
+    }
+    recusaGrande(QStringLiteral("O total do item é grande demais."));
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- screen states

@@ -16,6 +16,7 @@
 #include "pricing.h"
 
 #include <QDateTime>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTimer;
@@ -90,6 +92,8 @@ public:
     bool InsereItem();
     void CBComboClick();
     void ConfereGrade();
+    // The check for a product already in hand (after an insertion).
+    void ConfereGrade(const Row& produto);
 
     // --- discounts and totals ---
     void edtDescsExit();
@@ -221,10 +225,21 @@ private:
     void carregaVendedores(bool somenteAtivos);
     void selecionaVendedor(int codfunc);
     void pesquisaProduto(TipoPesquisa tipo, const QString& texto);
-    void produtoEncontrado(TipoPesquisa tipo);
+    void produtoEncontrado(TipoPesquisa tipo, const Rows& combo);
     void mostraProduto();
     void mostraFoto();
     bool insereCombo(const Rows& membros);
+    // A vehicle is sold only while the stock not reserved by transfers holds
+    // it; otherwise the sale that took it is shown and the shortage recorded.
+    bool veiculoDisponivel(const Row& prod, Decimal q, const QString& vendidoNoDia);
+    // Quantity, unit price and item total must fit their columns; the total
+    // is refused rather than overflowing. Each refusal names the field.
+    std::optional<Decimal> totalDoItem(Decimal preco, Decimal qt);
+    bool recusaGrande(const QString& mensagem);
+    // A typed number beyond any decimal(15,4) column (too many digits to read
+    // at all, or simply too large).
+    static bool grandeDemais(const QString& texto);
+    std::optional<Decimal> subtotalAlteraProduto(bool avisaInvalido);
     bool confereItem(int codprod, Decimal q, Row& prod);
     bool CalculaMargem(bool perguntar);
     std::optional<Decimal> lerQuantidade();
@@ -233,7 +248,23 @@ private:
     void abreProcuraCliente(const QString& filtro);
     void gravaCampo(SalesOrderStore::Campo c, const Param& v);
     void podeInserir(bool sim);
-    void fimDoItem();
+    // One row of the item grid as the grid shows it.
+    struct LinhaItem {
+        qint64 numped = 0, coditem = 0;
+        int codprod = 0;
+        QString referencia, descricao, und;
+        Decimal qt, punit, vlliq, qtreal, punitreal;
+        QDate dtpreventrega;
+        bool promocao = false;
+    };
+    static LinhaItem linhaDe(const Row& r);
+    // The grid row of an item just written, from what the screen holds.
+    static LinhaItem linhaNova(const ItemPedido& i, qint64 coditem, const Row& prod);
+    QList<QStandardItem*> celulas(const LinhaItem& l) const;
+    // After an insertion: its rows go on top of the grid and the totals are
+    // those the insertion stored; the rest of the grid is not read again.
+    void fimDoItem(std::vector<LinhaItem> novas, const TotaisPedido& t, const Row& produtoDoTopo);
+    void mostraTotais();
     QString tipoPedidoLetra() const;
     Decimal taxaComissaoDoVendedor(bool comEspecial);
     QWidget* montaPaineisItem();
@@ -275,6 +306,8 @@ private:
     pricing::Margem margem_;
     Decimal taxaComissao_;
     QString filtroProduto_;
+    std::vector<pricing::Nivel> niveis_;  // price tiers of the product being entered
+    Decimal qtFilial_;                    // its branch stock
     // A price below cost or floor that the user already let through.
     struct Liberado {
         int codprod = 0;

@@ -120,27 +120,28 @@ void TfrmVendaDeProdutos::pesquisaProduto(TipoPesquisa tipo, const QString& text
 {
     produto_ = Row();
     btnInserir->setEnabled(false);
-    filtroProduto_.clear();
     try {
-        Row p;
+        ProdutoVenda v;
         if (tipo == TipoPesquisa::Interno) {
             if (pricing::SoDigitos(texto) && texto.toLongLong() > 0)
-                p = store_.produto(tipo, texto, varejo(), filial());
-            if (p.isEmpty()) {
-                // A name (or a code that does not exist) opens the list.
-                filtroProduto_ = pricing::SoDigitos(texto) ? QString() : texto;
+                v = store_.produtoVenda(tipo, texto, varejo(), filial());
+            if (v.produto.isEmpty()) {
+                // A name (or a code that does not exist) opens the list; a
+                // name becomes its filter, a number leaves the filter a
+                // reference not found left there.
+                if (!pricing::SoDigitos(texto))
+                    filtroProduto_ = texto;
                 abreProcuraProduto(filtroProduto_);
                 return;
             }
         } else if (tipo == TipoPesquisa::Barras) {
             const bool letras = !pricing::SoDigitos(texto);
-            QString chave = varejo() && !letras ? SoNumeros(texto) : texto;
-            if (!letras)
-                p = store_.produto(tipo, chave, varejo(), filial());
+            const QString chave = varejo() && !letras ? SoNumeros(texto) : texto;
             // Retail barcodes may be registered without their check digit.
-            if (p.isEmpty() && !letras && varejo() && chave.size() > 1)
-                p = store_.produto(tipo, chave.left(chave.size() - 1), varejo(), filial());
-            if (p.isEmpty()) {
+            const QString semDigito = !letras && varejo() && chave.size() > 1 ? chave.left(chave.size() - 1) : QString();
+            if (!letras)
+                v = store_.produtoVenda(tipo, chave, varejo(), filial(), semDigito);
+            if (v.produto.isEmpty()) {
                 if (letras || ctx.prompter.ask(QStringLiteral("Este produto não foi encontrado. Deseja procurar em uma lista agora ?"),
                                                kAtencao)) {
                     TfrmProcProdEAN13 dlg(ctx, *this, letras ? texto : QString(), this);
@@ -149,15 +150,21 @@ void TfrmVendaDeProdutos::pesquisaProduto(TipoPesquisa tipo, const QString& text
                 return;
             }
         } else {
-            p = store_.produto(tipo, texto, varejo(), filial());
-            if (p.isEmpty()) {
+            v = store_.produtoVenda(tipo, texto, varejo(), filial());
+            if (v.produto.isEmpty()) {
+                // No list opens: the reference waits as the filter of the
+                // next product search.
                 filtroProduto_ = texto;
-                abreProcuraProduto(texto);
+                lblDescricao->setText(QStringLiteral("Referência não encontrada."));
                 return;
             }
         }
-        produto_ = p;
-        produtoEncontrado(tipo);
+        filtroProduto_.clear();
+        produto_ = v.produto;
+        promocao_ = v.promocao;
+        niveis_ = std::move(v.niveis);
+        qtFilial_ = v.estoqueFilial;
+        produtoEncontrado(tipo, v.combo);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o produto."), e);
     }
@@ -191,10 +198,9 @@ void TfrmVendaDeProdutos::onCodigoBarrasEscolhido(const QString& ean13)
         edtQtExit();
 }
 
-void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo)
+void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo, const Rows& combo)
 {
     const Row& p = produto_;
-    const int codprod = int(p.integer(u"codprod"));
     tipoProduto_ = tipo;
     liberado_ = {};
     edtCodProd->setText(tipo == TipoPesquisa::Interno ? p.text(u"codprod") : edtCodProd->text().trimmed());
@@ -209,7 +215,6 @@ void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo)
         precoProposto_ = p.decimal(u"pvenda");
         Label32->clear();
     }
-    promocao_ = store_.precoPromocao(codprod);
     QFont f = edtVlUnit->font();
     f.setBold(promocao_.has_value());
     edtVlUnit->setFont(f);
@@ -227,9 +232,8 @@ void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo)
         qt = p.decimal(u"MultiploVenda");
     mostraFoto();
     // A product of a combo brings the whole combo.
-    const Rows membros = store_.itensDoCombo(codprod);
-    if (!membros.empty()) {
-        insereCombo(membros);
+    if (!combo.empty()) {
+        insereCombo(combo);
         return;
     }
     if (p.decimal(u"QtMinVenda") > Decimal(0) && qt < p.decimal(u"QtMinVenda"))
@@ -242,9 +246,12 @@ void TfrmVendaDeProdutos::produtoEncontrado(TipoPesquisa tipo)
         qt = Decimal(1);
     edtQt->setEnabled(!p.isS(u"Veiculo"));
     edtQt->setText(qtTexto(qt));
-    totalItem_ = (precoProposto_ * qt).rounded(4);
-    edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
     mostraProduto();
+    const auto total = totalDoItem(precoProposto_, qt);
+    if (!total)
+        return;
+    totalItem_ = *total;
+    edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
     podeInserir(true);
     if (tipo != TipoPesquisa::Interno)
         edtVlUnitExit();
@@ -255,7 +262,7 @@ void TfrmVendaDeProdutos::mostraProduto()
     const Row& p = produto_;
     lblDescricao->setText(p.text(u"descricao"));
     lblEstoque->setText(qtTexto(p.decimal(u"qtestoque")));
-    lblEstoqueFilial->setText(qtTexto(store_.estoqueFilial(int(p.integer(u"codprod")), filial())));
+    lblEstoqueFilial->setText(qtTexto(qtFilial_));
     lblQuota->setText(qtTexto(p.decimal(u"quota")));
     lblFracao->setText(p.text(u"TipoFracionamento"));
     lblMenorPreco->setText(moeda(p.decimal(u"pmenor")));
@@ -291,6 +298,8 @@ void TfrmVendaDeProdutos::limpaProduto()
 {
     produto_ = Row();
     promocao_.reset();
+    niveis_.clear();
+    qtFilial_ = Decimal();
     precoProposto_ = totalItem_ = precoQtde_ = Decimal();
     liberado_ = {};
     carregando = true;
@@ -337,16 +346,20 @@ void TfrmVendaDeProdutos::edtQtExit()
         q = pricing::ArredondaMultiplo(*q, multiplo);
     }
     edtQt->setText(qtTexto(*q));
-    try {
-        precoQtde_ = pricing::PrecoPorQuantidade(store_.niveisDePreco(int(p.integer(u"codprod"))), *q, precoProposto_);
-    } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível ler os preços por quantidade."), e);
-        return;
-    }
+    // The tiers came with the product.
+    precoQtde_ = pricing::PrecoPorQuantidade(niveis_, *q, precoProposto_);
     if (precoQtde_ > Decimal(0))
         edtVlUnit->setText(FormatFloat(QStringLiteral("0.00"), precoQtde_));
+    // An unreadable price counts nothing here; its own field says so.
     const auto preco = LerNumero(edtVlUnit->text());
-    totalItem_ = (preco.value_or(Decimal()) * *q).rounded(4);
+    if (preco && !CabeNaColuna(*preco)) {
+        recusaGrande(QStringLiteral("O valor unitário é grande demais."));
+        return;
+    }
+    const auto total = totalDoItem(preco.value_or(Decimal()), *q);
+    if (!total)
+        return;
+    totalItem_ = *total;
     edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
     podeInserir(true);
 }
@@ -359,10 +372,16 @@ void TfrmVendaDeProdutos::edtVlUnitExit()
     if (typed.isEmpty() || LerNumero(typed) == Decimal(0))
         edtVlUnit->setText(QStringLiteral("1"));
     const auto p = lerPreco();
-    const auto q = lerQuantidade();
-    if (!p || !q)
+    if (!p)
         return;
-    totalItem_ = (*p * *q).rounded(4);
+    const auto q = lerQuantidade();
+    if (!q)
+        return;
+    // A total that does not fit is refused before any margin question.
+    const auto total = totalDoItem(*p, *q);
+    if (!total)
+        return;
+    totalItem_ = *total;
     edtVlTotal->setText(FormatFloat(QStringLiteral("0.000"), totalItem_));
     podeInserir(true);
     CalculaMargem(true);
@@ -385,6 +404,8 @@ bool TfrmVendaDeProdutos::CalculaMargem(bool perguntar)
     const auto q = LerNumero(edtQt->text().trimmed());
     if (!p || !q || produto_.isEmpty())
         return false;
+    if (!totalDoItem(*p, *q))
+        return false;
     const Decimal limite = params_.decimal(u"VlVendaComsimidor");
     if (ehConsumidor(codcli_) && pricing::ExcedeLimiteConsumidor(limite, totais_.totalLiquido, *p * *q)) {
         ctx.prompter.warning(QStringLiteral("Não posso continuar o valor permitido para venda CLIENTE CONSUMIDOR é :")
@@ -399,7 +420,12 @@ bool TfrmVendaDeProdutos::CalculaMargem(bool perguntar)
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler o vendedor."), e);
         return false;
     }
-    margem_ = pricing::CalculaMargem(custoDe(produto_), *p, *q, taxaComissao_);
+    try {
+        margem_ = pricing::CalculaMargem(custoDe(produto_), *p, *q, taxaComissao_);
+    } catch (const DecimalOverflow&) {
+        // Costs and taxes of such a quantity: no margin to ask about.
+        return recusaGrande(QStringLiteral("O total do item é grande demais."));
+    }
     const auto lib = pricing::PrecisaLiberar(margem_, *p, produto_.decimal(u"pmenor"), promocao_.has_value());
     const int codprod = int(produto_.integer(u"codprod"));
     const bool jaLiberado = liberado_.codprod == codprod && liberado_.preco == *p && liberado_.qt == *q;
@@ -425,6 +451,26 @@ void TfrmVendaDeProdutos::btnInserirClick()
     if (edtCodfunc->text().trimmed().isEmpty())
         edtCodfunc->setText(QStringLiteral("0"));
     InsereItem();
+}
+
+bool TfrmVendaDeProdutos::veiculoDisponivel(const Row& prod, Decimal q, const QString& vendidoNoDia)
+{
+    if (!prod.isS(u"Veiculo"))
+        return true;
+    const int codprod = int(prod.integer(u"codprod"));
+    const Decimal disponivel = prod.decimal(u"qtestoque") - Decimal(qint64(store_.reservasDeTransferencia(filial())));
+    if (q <= disponivel)
+        return true;
+    const Row venda = store_.vendaDoVeiculo(codprod);
+    if (venda.isEmpty())
+        ctx.prompter.warning(QStringLiteral("Não há estoque para este produto. Experimente recalcular o estoque."), kAtencao);
+    else
+        ctx.prompter.info(vendidoNoDia + FormatarData(venda.date(u"dtpedido")) + QStringLiteral("\n no pedido: ")
+                              + venda.text(u"numped") + QStringLiteral("\n para o cliente: \n") + venda.text(u"cliente")
+                              + QStringLiteral(" código: ") + venda.text(u"codcli"),
+                          kAtencao);
+    store_.registraRuptura(movimento(), codprod, codcli_, q, numped_);
+    return false;
 }
 
 // The checks of an insertion, in order; each refusal says why and writes
@@ -459,22 +505,8 @@ bool TfrmVendaDeProdutos::confereItem(int codprod, Decimal q, Row& prod)
         ctx.prompter.warning(QStringLiteral("Verifique o campo de Código do Produto"), kAtencao);
         return false;
     }
-    if (prod.isS(u"Veiculo")) {
-        const Decimal disponivel = prod.decimal(u"qtestoque") - Decimal(qint64(store_.reservasDeTransferencia(filial())));
-        if (q > disponivel) {
-            const Row venda = store_.vendaDoVeiculo(codprod);
-            if (venda.isEmpty())
-                ctx.prompter.warning(QStringLiteral("Não há estoque para este produto. Experimente recalcular o estoque."), kAtencao);
-            else
-                ctx.prompter.info(QStringLiteral(" Este veículo foi vendido no dia ") + FormatarData(venda.date(u"dtpedido"))
-                                      + QStringLiteral("\n no pedido: ") + venda.text(u"numped")
-                                      + QStringLiteral("\n para o cliente: \n") + venda.text(u"cliente")
-                                      + QStringLiteral(" código: ") + venda.text(u"codcli"),
-                                  kAtencao);
-            store_.registraRuptura(movimento(), codprod, codcli_, q, numped_);
-            return false;
-        }
-    }
+    if (!veiculoDisponivel(prod, q, QStringLiteral(" Este veículo foi vendido no dia ")))
+        return false;
     if (prod.text(u"und") == u"M2" && params_.isS(u"VendaQtRelativa")) {
         // The dimension and relative quantity are not offered on this screen.
         ctx.prompter.warning(QStringLiteral("Por favor, informe a dimensão do produto."), kAtencao);
@@ -521,9 +553,15 @@ bool TfrmVendaDeProdutos::InsereItem()
     if (!p)
         return false;
     const int codprod = int(produto_.integer(u"codprod"));
-    totalItem_ = (*p * *q).rounded(4);
+    const auto total = totalDoItem(*p, *q);
+    if (!total)
+        return false;
+    totalItem_ = *total;
+    Row prod;
+    ItemPedido i;
+    TotaisPedido t;
+    qint64 coditem = 0;
     try {
-        Row prod;
         if (!confereItem(codprod, *q, prod))
             return false;
         const bool semMargem = ctx.settings.firmHas(QStringLiteral("semCalculaMargem"),
@@ -537,7 +575,6 @@ bool TfrmVendaDeProdutos::InsereItem()
         }
         // The special commission of a seller stays what the item pays.
         const Decimal taxa = taxaComissaoDoVendedor(temComissao_);
-        ItemPedido i;
         i.numped = numped_;
         i.codcli = codcli_;
         i.codprod = codprod;
@@ -555,26 +592,38 @@ bool TfrmVendaDeProdutos::InsereItem()
         i.und = prod.text(u"und");
         i.veiculo = prod.isS(u"Veiculo");
         i.dtpreventrega = dt1->date();
-        store_.insereItens({i}, movimento());
+        // What the item's other columns derive from its total must fit too.
+        for (const Decimal v : {i.vldesc, i.margem.vllucro, i.margem.vllucroreal, i.vlcomissao, i.qt * i.pcusto})
+            if (!CabeNaColuna(v))
+                return recusaGrande(QStringLiteral("O total do item é grande demais."));
+        coditem = store_.insereItens({i}, movimento(), &t).front();
+    } catch (const DecimalOverflow&) {
+        return recusaGrande(QStringLiteral("O total do item é grande demais."));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o item: nada foi gravado."), e);
         releOrdem();
         return false;
     }
-    fimDoItem();
+    fimDoItem({linhaNova(i, coditem, prod)}, t, prod);
     return true;
 }
 
 bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
 {
-    // Components: no blocked, overdue, IBAMA, seller, stock or margin checks.
+    // Components: no blocked, overdue, IBAMA, seller, stock or margin checks;
+    // a vehicle among them is checked like any item.
     std::vector<ItemPedido> itens;
+    std::vector<Row> produtos;
     Decimal total;
+    TotaisPedido t;
+    std::vector<qint64> codigos;
     try {
         if (cliente_.isEmpty()) {
             ctx.prompter.warning(QStringLiteral("Você deve selecionar algum cliente antes de prosseguir"), kAtencao);
             return false;
         }
+        const int codfunc = edtCodfunc->text().toInt();
+        const Row f = codfunc > 0 ? store_.funcionario(codfunc) : Row();
         for (const Row& m : membros) {
             const int codprod = int(m.integer(u"codprod"));
             const Row prod = store_.produtoPorCodigo(codprod);
@@ -586,6 +635,8 @@ bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
                 && !ctx.prompter.ask(QStringLiteral("Item já lançado. Deseja continuar?"), kAtencao))
                 return false;
             const Decimal q = m.decimal(u"qtde");
+            if (!veiculoDisponivel(prod, q, QStringLiteral(" Este Item foi vendido no dia ")))
+                return false;
             const Decimal minimo = prod.decimal(u"QtMinVenda");
             if (minimo > Decimal(0) && q < minimo) {
                 ctx.prompter.warning(QStringLiteral("Não posso vender uma quantidade menor que ") + FormatFloat(QStringLiteral("00"), minimo),
@@ -598,20 +649,23 @@ bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
             i.codprod = codprod;
             i.punit = m.decimal(u"punit");
             i.qt = q;
-            i.total = (i.punit * q).rounded(4);
+            const auto totalMembro = totalDoItem(i.punit, q);
+            if (!totalMembro)
+                return false;
+            i.total = *totalMembro;
             i.ptabela = i.punit;
             i.pcusto = prod.decimal(u"pcusto");
-            const Row f = edtCodfunc->text().toInt() > 0 ? store_.funcionario(edtCodfunc->text().toInt()) : Row();
             const Decimal taxa = pricing::TaxaComissao(f.isEmpty() ? QString() : f.text(u"tipovendedor"), prod.decimal(u"percomis"),
                                                        prod.decimal(u"PerComissExt"));
             i.margem = pricing::CalculaMargem(custoDe(prod), i.punit, q, taxa);
             i.vlcomissao = prod.decimal(u"percomis") > Decimal(0) ? q * i.punit * taxa / Decimal(100) : Decimal();
-            i.codfunc = edtCodfunc->text().toInt();
+            i.codfunc = codfunc;
             i.orcamento = grpTipoPedido->checkedId() == kOrcamento;
             i.combo = true;
             i.veiculo = prod.isS(u"Veiculo");
             i.und = prod.text(u"und");
             itens.push_back(i);
+            produtos.push_back(prod);
             total += i.total;
         }
         const Decimal limite = params_.decimal(u"VlVendaComsimidor");
@@ -620,25 +674,40 @@ bool TfrmVendaDeProdutos::insereCombo(const Rows& membros)
                                  kAtencao);
             return false;
         }
-        store_.insereItens(itens, movimento());
+        codigos = store_.insereItens(itens, movimento(), &t);
+    } catch (const DecimalOverflow&) {
+        return recusaGrande(QStringLiteral("O total do item é grande demais."));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível inserir o combo: nada foi gravado."), e);
         releOrdem();
         return false;
     }
-    fimDoItem();
+    std::vector<LinhaItem> novas;
+    size_t topo = 0;
+    for (size_t k = 0; k < itens.size(); ++k) {
+        novas.push_back(linhaNova(itens[k], codigos[k], produtos[k]));
+        if (codigos[k] > codigos[topo])
+            topo = k;
+    }
+    fimDoItem(std::move(novas), t, produtos.empty() ? Row() : produtos[topo]);
     return true;
 }
 
-void TfrmVendaDeProdutos::fimDoItem()
+void TfrmVendaDeProdutos::fimDoItem(std::vector<LinhaItem> novas, const TotaisPedido& t, const Row& produtoDoTopo)
 {
     rgTipoPedido->setEnabled(false);
     edtCodCliente->setEnabled(false);
     limpaProduto();
-    recarregaItens();
-    atualizaTotais();
+    // Newest first, as the grid query orders them.
+    std::sort(novas.begin(), novas.end(), [](const LinhaItem& a, const LinhaItem& b) { return a.coditem < b.coditem; });
+    for (const LinhaItem& l : novas)
+        itensModel->insertRow(0, celulas(l));
+    if (itensModel->rowCount() > 0)
+        DBGrid1->selectRow(0);
+    totais_ = t;
+    mostraTotais();
     mostraSaldo(totais_.totalLiquido);
-    ConfereGrade();
+    ConfereGrade(produtoDoTopo);
     codigoConfirmado_ = false;
     edtCodProd->setFocus();
     edtCodProd->selectAll();
@@ -651,12 +720,18 @@ void TfrmVendaDeProdutos::ConfereGrade()
     try {
         // The row the user is on, not the first one.
         const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-        const Row p = store_.produtoPorCodigo(itensModel->item(linha, cCodigo)->text().toInt());
-        if (p.isS(u"Calcados") && p.integer(u"codgrade") == 0)
-            ctx.prompter.warning(QStringLiteral("Não foi vinculado grade com esse produto!\nFavor vincular no cadastro de produto"), kAtencao);
+        ConfereGrade(store_.produtoPorCodigo(itensModel->item(linha, cCodigo)->text().toInt()));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível conferir a grade do produto."), e);
     }
+}
+
+void TfrmVendaDeProdutos::ConfereGrade(const Row& p)
+{
+    if (p.isEmpty() || !params_.isS(u"vendaEmGrade"))
+        return;
+    if (p.isS(u"Calcados") && p.integer(u"codgrade") == 0)
+        ctx.prompter.warning(QStringLiteral("Não foi vinculado grade com esse produto!\nFavor vincular no cadastro de produto"), kAtencao);
 }
 
 void TfrmVendaDeProdutos::CBComboClick()

@@ -185,6 +185,11 @@ void TfrmVendaDeProdutos::btnConfirmAlteraClick()
     if (!pedidoAberto() || coditem == 0)
         return;
     const auto q = LerNumero(edtAlteraQt->text().trimmed());
+    if (grandeDemais(edtAlteraQt->text())) {
+        ctx.prompter.warning(QStringLiteral("A quantidade é grande demais."), kAtencao);
+        edtAlteraQt->setFocus();
+        return;
+    }
     if (!q || *q <= Decimal(0)) {
         ctx.prompter.warning(QStringLiteral("Quantidade inválida. Digite um número maior que zero."), kAtencao);
         edtAlteraQt->setFocus();
@@ -192,6 +197,10 @@ void TfrmVendaDeProdutos::btnConfirmAlteraClick()
     }
     try {
         totais_ = store_.alteraQuantidade(numped_, coditem, *q, movimento());
+    } catch (const DecimalOverflow&) {
+        ctx.prompter.warning(QStringLiteral("O total do item é grande demais."), kAtencao);
+        edtAlteraQt->setFocus();
+        return;
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível alterar a quantidade: o item ficou como estava."), e);
         return;
@@ -252,12 +261,45 @@ void TfrmVendaDeProdutos::edtCodigoAlteraProdutoExit()
     }
 }
 
+// The quantity, price and subtotal of the "EDIÇÃO DE PRODUTOS" panel, each
+// refused by name when it does not fit its column.
+std::optional<Decimal> TfrmVendaDeProdutos::subtotalAlteraProduto(bool avisaInvalido)
+{
+    const QString tq = edtQtAlteraProduto->text().trimmed(), tp = edtVlUnitAlteraProduto->text().trimmed();
+    QString recusa;
+    if (grandeDemais(tq))
+        recusa = QStringLiteral("A quantidade é grande demais.");
+    else if (grandeDemais(tp))
+        recusa = QStringLiteral("O valor unitário é grande demais.");
+    const auto q = LerNumero(tq), p = LerNumero(tp);
+    std::optional<Decimal> subtotal;
+    if (recusa.isEmpty() && q && p) {
+        try {
+            subtotal = (*q * *p).rounded(2);
+        } catch (const DecimalOverflow&) {
+        }
+        if (!subtotal || !CabeNaColuna(*subtotal)) {
+            subtotal.reset();
+            recusa = QStringLiteral("O total do item é grande demais.");
+        }
+    }
+    if (!recusa.isEmpty()) {
+        ctx.prompter.warning(recusa, kAtencao);
+        edtSubTotalAlteraProduto->clear();
+        return std::nullopt;
+    }
+    if (!subtotal || *q <= Decimal(0) || p->isNegative()) {
+        if (avisaInvalido)
+            ctx.prompter.warning(QStringLiteral("Quantidade ou valor unitário inválido."), kAtencao);
+        return std::nullopt;
+    }
+    return subtotal;
+}
+
 void TfrmVendaDeProdutos::edtQtAlteraProdutoExit()
 {
-    const auto q = LerNumero(edtQtAlteraProduto->text().trimmed());
-    const auto p = LerNumero(edtVlUnitAlteraProduto->text().trimmed());
-    if (q && p)
-        edtSubTotalAlteraProduto->setText(FormatFloat(QStringLiteral("0.00"), (*q * *p).rounded(2)));
+    if (const auto subtotal = subtotalAlteraProduto(false))
+        edtSubTotalAlteraProduto->setText(FormatFloat(QStringLiteral("0.00"), *subtotal));
 }
 
 void TfrmVendaDeProdutos::AdvGlowButton1Click()
@@ -265,20 +307,18 @@ void TfrmVendaDeProdutos::AdvGlowButton1Click()
     const qint64 coditem = itemSelecionado();
     if (!pedidoAberto() || coditem == 0)
         return;
-    const auto q = LerNumero(edtQtAlteraProduto->text().trimmed());
-    const auto p = LerNumero(edtVlUnitAlteraProduto->text().trimmed());
     if (produtoAltera_.isEmpty() || produtoAltera_.text(u"codprod") != edtCodigoAlteraProduto->text().trimmed()) {
         ctx.prompter.warning(QStringLiteral("Verifique o campo de Código do Produto"), kAtencao);
         edtCodigoAlteraProduto->setFocus();
         return;
     }
-    if (!q || *q <= Decimal(0) || !p || p->isNegative()) {
-        ctx.prompter.warning(QStringLiteral("Quantidade ou valor unitário inválido."), kAtencao);
+    const auto sub = subtotalAlteraProduto(true);
+    if (!sub)
         return;
-    }
-    const Decimal subtotal = (*q * *p).rounded(2);
+    const Decimal subtotal = *sub;
+    const Decimal q = *LerNumero(edtQtAlteraProduto->text().trimmed()), p = *LerNumero(edtVlUnitAlteraProduto->text().trimmed());
     try {
-        totais_ = store_.alteraProduto(numped_, coditem, int(produtoAltera_.integer(u"codprod")), *q, *p, subtotal, movimento());
+        totais_ = store_.alteraProduto(numped_, coditem, int(produtoAltera_.integer(u"codprod")), q, p, subtotal, movimento());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível alterar o produto: o item ficou como estava."), e);
         return;

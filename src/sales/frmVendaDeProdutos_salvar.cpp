@@ -144,6 +144,11 @@ void TfrmVendaDeProdutos::btnSalvarClick()
         f.totalLiquido = totais_.totalLiquido;
         f.religaCliente = ctx.settings.firmHas(QStringLiteral("religaClientePedido"), cnpj);
         f.gradeProducao = store_.temGradeProducao(numped_);
+        // The production firm's orders taken by a seller with commission
+        // start their items' production route as they are closed.
+        const QString vendedor = edtCodfunc->text().trimmed();
+        f.roteiroProducao = ctx.settings.firmHas(QStringLiteral("roteiroProducao"), cnpj) && temComissao_
+                            && !vendedor.isEmpty() && vendedor != u"0";
         f.estacao = ctx.settings.value(QStringLiteral("estacao"), SoNumeros(IpComputador()));
         // Columns that the order tables gained reach the snapshots first:
         // a table change commits by itself, so it stays out of the closing.

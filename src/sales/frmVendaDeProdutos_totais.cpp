@@ -34,6 +34,71 @@
 
 // ---------------------------------------------------------------- grid and totals
 
+TfrmVendaDeProdutos::LinhaItem TfrmVendaDeProdutos::linhaDe(const Row& r)
+{
+    LinhaItem l;
+    l.numped = r.integer(u"numped");
+    l.coditem = r.integer(u"coditem");
+    l.codprod = int(r.integer(u"codprod"));
+    l.referencia = r.text(u"referencia");
+    l.descricao = r.text(u"descricao");
+    l.und = r.text(u"und");
+    l.qt = r.decimal(u"qt");
+    l.punit = r.decimal(u"punit");
+    l.vlliq = r.decimal(u"vlliq");
+    l.qtreal = r.decimal(u"qtreal");
+    l.punitreal = r.decimal(u"punitreal");
+    l.dtpreventrega = r.date(u"dtpreventrega");
+    l.promocao = r.isS(u"promocao");
+    return l;
+}
+
+// As the grid query builds it: the description followed by the chassis of
+// a vehicle, the chassis in place of the reference. Items written by this
+// screen have no dimension or relative quantity.
+TfrmVendaDeProdutos::LinhaItem TfrmVendaDeProdutos::linhaNova(const ItemPedido& i, qint64 coditem, const Row& prod)
+{
+    LinhaItem l;
+    l.numped = i.numped;
+    l.coditem = coditem;
+    l.codprod = i.codprod;
+    const QString chassi = prod.text(u"TWchassi");
+    l.descricao = prod.text(u"descricao") + (chassi.isEmpty() ? QString() : QLatin1Char(' ') + chassi);
+    l.referencia = prod.isS(u"Veiculo") ? chassi : prod.text(u"Referencia");
+    l.und = prod.text(u"und");
+    l.qt = l.qtreal = i.qt;
+    l.punit = l.punitreal = i.punit;
+    l.vlliq = i.total;
+    l.dtpreventrega = i.dtpreventrega.value_or(QDate());
+    l.promocao = i.promocao;
+    return l;
+}
+
+QList<QStandardItem*> TfrmVendaDeProdutos::celulas(const LinhaItem& l) const
+{
+    const QStringList t = {QString::number(l.numped),
+                           QString::number(l.codprod),
+                           l.referencia,
+                           l.descricao,
+                           l.und,
+                           qtTexto(l.qt),
+                           moeda(l.punit),
+                           moeda(l.vlliq),
+                           moeda(pricing::TotalComDescontoGlobal(l.punitreal, l.qtreal, percentualGlobal_)),
+                           FormatarData(l.dtpreventrega)};
+    QList<QStandardItem*> linha;
+    for (int c = 0; c < t.size(); ++c) {
+        auto* it = new QStandardItem(t[c]);
+        if (c == cNumero || c == cCodigo || c == cQtde || c == cPrUnit || c == cVlTotal || c == cDescGlobal)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (l.promocao)
+            it->setBackground(QColor(255, 255, 0));
+        linha << it;
+    }
+    linha[0]->setData(l.coditem, Qt::UserRole);
+    return linha;
+}
+
 void TfrmVendaDeProdutos::recarregaItens()
 {
     itensModel->removeRows(0, itensModel->rowCount());
@@ -46,29 +111,8 @@ void TfrmVendaDeProdutos::recarregaItens()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler os itens do pedido."), e);
         return;
     }
-    for (const Row& r : rows) {
-        const QStringList t = {r.text(u"numped"),
-                               r.text(u"codprod"),
-                               r.text(u"referencia"),
-                               r.text(u"descricao"),
-                               r.text(u"und"),
-                               qtTexto(r.decimal(u"qt")),
-                               moeda(r.decimal(u"punit")),
-                               moeda(r.decimal(u"vlliq")),
-                               moeda(pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"), percentualGlobal_)),
-                               FormatarData(r.date(u"dtpreventrega"))};
-        QList<QStandardItem*> linha;
-        for (int c = 0; c < t.size(); ++c) {
-            auto* it = new QStandardItem(t[c]);
-            if (c == cNumero || c == cCodigo || c == cQtde || c == cPrUnit || c == cVlTotal || c == cDescGlobal)
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (r.isS(u"promocao"))
-                it->setBackground(QColor(255, 255, 0));
-            linha << it;
-        }
-        linha[0]->setData(r.integer(u"coditem"), Qt::UserRole);
-        itensModel->appendRow(linha);
-    }
+    for (const Row& r : rows)
+        itensModel->appendRow(celulas(linhaDe(r)));
     if (itensModel->rowCount() > 0)
         DBGrid1->selectRow(0);
 }
@@ -80,12 +124,17 @@ void TfrmVendaDeProdutos::atualizaTotais()
     } else {
         try {
             totais_ = store_.totais(numped_);
-            lblPeso->setText(FormatFloat(QStringLiteral("0.000"), store_.peso(numped_)));
         } catch (const DbError& e) {
             ctx.prompter.dbError(QStringLiteral("Não foi possível ler os totais do pedido."), e);
             return;
         }
     }
+    mostraTotais();
+}
+
+void TfrmVendaDeProdutos::mostraTotais()
+{
+    lblPeso->setText(FormatFloat(QStringLiteral("0.000"), totais_.peso));
     lblVolumes->setText(qtTexto(totais_.volumes));
     lblTotalBruto->setText(moeda(totais_.totalReal));
     lblDesconto->setText(moeda(totais_.desconto));

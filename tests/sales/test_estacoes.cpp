@@ -328,7 +328,10 @@ TEST(EstacoesServidor, TwoWorkstationsCarryOnAfterTheServerIsKilledAndStartedAga
 
     Estacao a(s.params(QStringLiteral("beleza")), argumentos(30));
     Estacao b(s.params(QStringLiteral("beleza")), argumentos(30));
+    // Both are at work when the server dies: a workstation still opening its
+    // screen would simply close it, which is not what is tested here.
     ASSERT_FALSE(a.espera(QStringLiteral("SALVO "), 60000).isEmpty());
+    ASSERT_FALSE(b.espera(QStringLiteral("SALVO "), 60000).isEmpty());
     s.matar();
     QThread::sleep(2);
     ASSERT_TRUE(s.iniciar());
