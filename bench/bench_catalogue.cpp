@@ -62,7 +62,6 @@ void BM_IndiceProdutos_Atualiza1000(benchmark::State& state)
         state.counters["mem_MB"] = double(ix->memoria()) / (1024.0 * 1024.0);
     });
 }
-BENCHMARK(BM_IndiceProdutos_Atualiza1000)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Typical and worst-case texts of a field: common and rare words, a value
 // found in one row, a piece of it, one letter, nothing, no match.
@@ -345,6 +344,12 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_ProcuraProdutoEAN13/") + (*t ? t : "vazio")).c_str(), BM_ProcuraProdutoEAN13, t)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
+    // Last: the rows it touches are read again by the looks of the next
+    // few seconds.
+    benchmark::RegisterBenchmark("BM_IndiceProdutos_Atualiza1000", BM_IndiceProdutos_Atualiza1000)
+        ->Iterations(8)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -15,6 +15,7 @@ std::shared_ptr<IndiceTabela> criar()
     d.inteiros = {QStringLiteral("codsecao"), QStringLiteral("CodMarca")};
     d.numeros = {QStringLiteral("qtestoque")};
     d.colunaOrdem = Descricao;
+    d.outrasOrdens = {Ean13, Referencia};  // the sales screen's search by barcode or reference
     return std::make_shared<IndiceTabela>(std::move(d));
 }
 

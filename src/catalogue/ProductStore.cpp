@@ -3,6 +3,7 @@
 #include "IndiceProdutos.h"
 
 #include <QSet>
+#include <limits>
 
 namespace {
 
@@ -207,15 +208,16 @@ QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
 std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f, bool atualizar)
 {
     using namespace IndiceProdutos;
-    // A description shorter than two bytes is a length the index does not keep.
-    if (f.semDescricao || !indice_)
+    if (!indice_)
         return std::nullopt;
     IndiceTabela* ix = atualizar ? pronto(indice_, db_) : (indice_->pronto() ? indice_ : nullptr);
     if (!ix)
         return std::nullopt;
     ConsultaIndice c;
-    c.colunas = {int(f.campo)};  // the list's fields are the index's text columns, in order
-    c.texto = f.texto;
+    if (!f.semDescricao) {
+        c.colunas = {int(f.campo)};  // the list's fields are the index's text columns, in order
+        c.texto = f.texto;
+    }
     std::optional<quint16> materia, revenda;
     if (!f.materiaprima.isEmpty())
         materia = ix->codigoCategoria(MateriaPrima, f.materiaprima);
@@ -236,6 +238,20 @@ std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f
             vendidos->insert(qint32(r.integer(u"codprod")));
     }
     c.aceita = [f, materia, revenda, nao, veiculo, secoes, vendidos](const IndiceTexto& x, int e) {
+        // Without a description: null, or at most one character once the
+        // blanks around it are gone (the server's byte count decides, in
+        // semDescricao() below).
+        if (f.semDescricao && !x.textoNulo(Descricao, e)) {
+            std::string_view t = x.texto(Descricao, e);
+            while (!t.empty() && t.front() == ' ')
+                t.remove_prefix(1);
+            while (!t.empty() && t.back() == ' ')
+                t.remove_suffix(1);
+            const auto b = static_cast<unsigned char>(t.empty() ? 0 : t.front());
+            const size_t umCaractere = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+            if (!t.empty() && t.size() != umCaractere)
+                return false;
+        }
         if (materia && x.categoria(MateriaPrima, e) != *materia)
             return false;
         const double estoque = x.numero(Estoque, e);
@@ -263,9 +279,28 @@ std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f
     return c;
 }
 
+Rows ProductStore::semDescricao(ConsultaIndice c)
+{
+    // The index finds the few candidates; the server keeps those whose
+    // description is shorter than two bytes, in the index's order.
+    c.inicio = 0;
+    c.limite = std::numeric_limits<int>::max() / 2;
+    c.contar = false;
+    return LinhasPorChave(db_, QString::fromUtf16(kListaInicio) + QStringLiteral("(length(trim(p.descricao)) < 2 or p.descricao is null) and "),
+                          QStringLiteral("p.codprod"), QStringLiteral("codprod"), indice_->buscar(c).chaves);
+}
+
 Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
 {
-    if (auto c = consultaDaLista(f, inicio == 0)) {
+    if (f.semDescricao) {
+        if (auto c = consultaDaLista(f, inicio == 0)) {
+            Rows todas = semDescricao(std::move(*c));
+            Rows pagina;
+            for (size_t i = size_t(std::max(0, inicio)); i < todas.size() && pagina.size() < size_t(limite); ++i)
+                pagina.push_back(std::move(todas[i]));
+            return pagina;
+        }
+    } else if (auto c = consultaDaLista(f, inicio == 0)) {
         c->inicio = inicio;
         c->limite = limite;
         c->contar = false;
@@ -282,7 +317,10 @@ Rows ProductStore::listar(const FiltroLista& f, int limite, int inicio)
 
 qint64 ProductStore::contar(const FiltroLista& f)
 {
-    if (auto c = consultaDaLista(f, true)) {
+    if (f.semDescricao) {
+        if (auto c = consultaDaLista(f, true))
+            return qint64(semDescricao(std::move(*c)).size());
+    } else if (auto c = consultaDaLista(f, true)) {
         c->limite = 0;
         return indice_->buscar(*c).total;
     }
@@ -314,8 +352,11 @@ int ProductStore::inserir(Produto& p)
 {
     // The code is a column like any other here; keep one spelling of it.
     QVariant codigo = valorCi(p, QStringLiteral("codprod"));
+    // The change stamp is the server's own: a row copied from another keeps none of it.
     for (auto it = p.begin(); it != p.end();)
-        it = it.key().compare(u"codprod", Qt::CaseInsensitive) == 0 ? p.erase(it) : std::next(it);
+        it = it.key().compare(u"codprod", Qt::CaseInsensitive) == 0 || it.key().compare(u"AlteradoEm", Qt::CaseInsensitive) == 0
+                 ? p.erase(it)
+                 : std::next(it);
     if (codigo.isNull() || codigo.toInt() <= 0)
         codigo = proximoCodigo();
     for (int tentativa = 0;; ++tentativa) {

@@ -146,6 +146,9 @@ private:
     // The list's filters as a question to the index; nullopt when the index
     // cannot answer them (it is loading, or a filter only the server knows).
     std::optional<ConsultaIndice> consultaDaLista(const FiltroLista& f, bool atualizar);
+    // Every product without a description (the index's candidates, checked
+    // by the server), in the list's order.
+    Rows semDescricao(ConsultaIndice c);
     Db& db_;
     IndiceTabela* indice_ = nullptr;
 };

@@ -130,14 +130,14 @@ void IndiceTexto::acrescentar(const LinhaIndice& l)
     carimbos_.push_back(l.carimbo);
     vivos_.push_back(true);
     ++vivos_n_;
-    quint32 nulos = 0;
+    quint16 nulos = 0;
     for (int c = 0; c < forma_.textos; ++c) {
         Coluna& col = textos_[size_t(c)];
         const auto& v = size_t(c) < l.textos.size() ? l.textos[size_t(c)] : std::optional<QString>();
         if (v)
             dobra_->dobrar(*v, col.bytes);
         else
-            nulos |= 1u << c;
+            nulos = quint16(nulos | (1u << c));
         col.bytes.push_back(kFim);
         col.inicio.push_back(quint32(col.bytes.size()));
     }
@@ -170,7 +170,7 @@ void IndiceTexto::acrescentar(const LinhaIndice& l)
     }
     for (int c = 0; c < forma_.numeros; ++c) {
         const auto& v = size_t(c) < l.numeros.size() ? l.numeros[size_t(c)] : std::optional<double>();
-        numeros_[size_t(c)].push_back(v ? *v : 0.0);
+        numeros_[size_t(c)].push_back(v ? float(*v) : 0.0f);
     }
     porChaveValido_ = false;
 }
@@ -237,6 +237,46 @@ void IndiceTexto::ordenar()
             novo.copiar(*this, e);
     *this = std::move(novo);
     indexarChaves();
+    construirOrdens();
+}
+
+void IndiceTexto::construirOrdens()
+{
+    ordens_.assign(size_t(forma_.textos), {});
+    const int n = tamanho();
+    for (int col = 0; col < forma_.textos; ++col) {
+        if (!((forma_.outrasOrdens >> col) & 1u))
+            continue;
+        std::vector<qint32>& o = ordens_[size_t(col)];
+        o.resize(size_t(n));
+        std::iota(o.begin(), o.end(), 0);
+        std::sort(o.begin(), o.end(), [&](int x, int y) { return comparar(*this, x, *this, y, col) < 0; });
+    }
+    if (!porChaveValido_)
+        indexarChaves();
+}
+
+const std::vector<qint32>& IndiceTexto::emOrdem(int col) const
+{
+    static const std::vector<qint32> nenhuma;
+    if (col == -2) {
+        if (!porChaveValido_)
+            const_cast<IndiceTexto*>(this)->indexarChaves();
+        return porChave_;
+    }
+    return size_t(col) < ordens_.size() ? ordens_[size_t(col)] : nenhuma;
+}
+
+bool IndiceTexto::bate(int e, const std::vector<int>& colunas, std::string_view agulha, bool prefixo) const
+{
+    for (int col : colunas) {
+        if (textoNulo(col, e))
+            continue;
+        const std::string_view t = texto(col, e);
+        if (prefixo ? t.substr(0, agulha.size()) == agulha : t.find(agulha) != std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 void IndiceTexto::indexarChaves()
@@ -245,8 +285,10 @@ void IndiceTexto::indexarChaves()
     porChave_.reserve(chaves_.size());
     for (size_t i = 0; i < chaves_.size(); ++i)
         if (vivos_[i])
-            porChave_.emplace_back(chaves_[i], qint32(i));
-    std::sort(porChave_.begin(), porChave_.end());
+            porChave_.push_back(qint32(i));
+    std::sort(porChave_.begin(), porChave_.end(), [&](qint32 a, qint32 b) {
+        return chaves_[size_t(a)] < chaves_[size_t(b)] || (chaves_[size_t(a)] == chaves_[size_t(b)] && a < b);
+    });
     porChaveValido_ = true;
 }
 
@@ -254,10 +296,11 @@ int IndiceTexto::posicao(qint32 chave) const
 {
     if (!porChaveValido_)
         const_cast<IndiceTexto*>(this)->indexarChaves();
-    auto it = std::lower_bound(porChave_.begin(), porChave_.end(), std::make_pair(chave, std::numeric_limits<qint32>::min()));
-    for (; it != porChave_.end() && it->first == chave; ++it)
-        if (vivos_[size_t(it->second)])
-            return it->second;
+    auto it = std::lower_bound(porChave_.begin(), porChave_.end(), chave,
+                               [&](qint32 e, qint32 k) { return chaves_[size_t(e)] < k; });
+    for (; it != porChave_.end() && chaves_[size_t(*it)] == chave; ++it)
+        if (vivos_[size_t(*it)])
+            return *it;
     return -1;
 }
 
@@ -278,8 +321,10 @@ quint16 IndiceTexto::codigoCategoria(int col, QStringView valor) const
 
 size_t IndiceTexto::memoria() const
 {
-    size_t m = chaves_.capacity() * 4 + carimbos_.capacity() * 8 + vivos_.capacity() / 8 + nulos_.capacity() * 4 +
-               porChave_.capacity() * 8;
+    size_t m = chaves_.capacity() * 4 + carimbos_.capacity() * 8 + vivos_.capacity() / 8 + nulos_.capacity() * 2 +
+               porChave_.capacity() * 4;
+    for (const auto& o : ordens_)
+        m += o.capacity() * 4;
     for (const Coluna& c : textos_)
         m += c.bytes.capacity() + c.inicio.capacity() * 4;
     for (const auto& v : categorias_)
@@ -287,7 +332,7 @@ size_t IndiceTexto::memoria() const
     for (const auto& v : inteiros_)
         m += v.capacity() * 4;
     for (const auto& v : numeros_)
-        m += v.capacity() * 8;
+        m += v.capacity() * 4;
     return m;
 }
 
@@ -310,7 +355,23 @@ int IndiceTexto::Cursor::proximo()
     }
     const char* dados = c.bytes.data();
     const size_t fim = c.bytes.size();
-    while (pos_ < fim) {
+    // Where matches are dense (a common text), testing row after row costs
+    // less than starting memmem again for each one; where they are sparse,
+    // one memmem over the whole column skips the rows in between.
+    while (e_ < n) {
+        if (linhaALinha_) {
+            const int e = e_++;
+            const std::string_view t(dados + c.inicio[size_t(e)], c.inicio[size_t(e) + 1] - c.inicio[size_t(e)] - 1);
+            const bool bate = prefixo_ ? t.substr(0, agulha_.size()) == agulha_ : t.find(agulha_) != std::string_view::npos;
+            pos_ = c.inicio[size_t(e) + 1];
+            if (bate) {
+                faltas_ = 0;
+                return e;
+            }
+            if (++faltas_ > 16)
+                linhaALinha_ = false;
+            continue;
+        }
         const void* achado = memmem(dados + pos_, fim - pos_, agulha_.data(), agulha_.size());
         if (!achado) {
             pos_ = fim;
@@ -336,8 +397,14 @@ int IndiceTexto::Cursor::proximo()
                 hi = meio;
         }
         const int e = lo;
+        seguidas_ = (e == e_) ? seguidas_ + 1 : 0;
         pos_ = c.inicio[size_t(e) + 1];
         e_ = e + 1;
+        if (seguidas_ >= 8) {
+            linhaALinha_ = true;
+            faltas_ = 0;
+            seguidas_ = 0;
+        }
         if (prefixo_ && off != c.inicio[size_t(e)])
             continue;
         return e;
@@ -434,15 +501,38 @@ void IndiceVivo::juntar()
     const int col = forma_.colunaOrdem;
     int a = 0, b = 0;
     const int na = base_.tamanho(), nb = recentes_.tamanho();
+    // Where each row of the two parts lands, to carry their other orders over.
+    std::vector<qint32> daBase(size_t(na), -1), daRecente(size_t(nb), -1);
     while (a < na || b < nb) {
         if (a < na && !base_.vivo(a)) {
             ++a;
             continue;
         }
-        if (b < nb && (a >= na || IndiceTexto::comparar(recentes_, b, base_, a, col) < 0))
+        if (b < nb && (a >= na || IndiceTexto::comparar(recentes_, b, base_, a, col) < 0)) {
+            daRecente[size_t(b)] = novo.tamanho();
             novo.copiar(recentes_, b++);
-        else
+        } else {
+            daBase[size_t(a)] = novo.tamanho();
             novo.copiar(base_, a++);
+        }
+    }
+    // The other orders: both parts are already in them, a merge keeps them.
+    novo.indexarChaves();
+    novo.ordens_.assign(size_t(forma_.textos), {});
+    for (int c = 0; c < forma_.textos; ++c) {
+        const int ordem = c;
+        if (!((forma_.outrasOrdens >> c) & 1u))
+            continue;
+        std::vector<qint32> x, y;
+        for (qint32 e : base_.emOrdem(ordem))
+            if (daBase[size_t(e)] >= 0)
+                x.push_back(daBase[size_t(e)]);
+        for (qint32 e : recentes_.emOrdem(ordem))
+            y.push_back(daRecente[size_t(e)]);
+        std::vector<qint32>& o = novo.ordens_[size_t(c)];
+        o.resize(x.size() + y.size());
+        std::merge(x.begin(), x.end(), y.begin(), y.end(), o.begin(),
+                   [&](qint32 p, qint32 q) { return IndiceTexto::comparar(novo, p, novo, q, ordem) < 0; });
     }
     base_ = std::move(novo);
     linhasRecentes_.clear();
@@ -542,19 +632,58 @@ RespostaIndice IndiceVivo::buscar(const ConsultaIndice& c) const
             r.total = qint64(pagina.size());
         }
     } else {
-        std::vector<Achado> todos = std::move(daRecente);
-        for (int e = base.proximo(); e >= 0; e = base.proximo())
-            todos.push_back({&base_, e});
         auto menor = [&](const Achado& x, const Achado& y) {
             if (c.ordem == -2)
                 return x.idx->chave(x.e) < y.idx->chave(y.e);
             return IndiceTexto::comparar(*x.idx, x.e, *y.idx, y.e, c.ordem) < 0;
         };
-        r.total = qint64(todos.size());
-        const size_t corte = std::min(todos.size(), querem + 1);
-        std::partial_sort(todos.begin(), todos.begin() + std::ptrdiff_t(corte), todos.end(), menor);
-        todos.resize(corte);
-        pagina = std::move(todos);
+        // A text few rows hold: its matches, sorted. A common one: the rows
+        // in the list's order until the page is full.
+        std::vector<Achado> todos = std::move(daRecente);
+        const size_t recentes = todos.size();
+        bool esgotou = true;
+        for (int e = base.proximo(); e >= 0; e = base.proximo()) {
+            todos.push_back({&base_, e});
+            if (todos.size() - recentes > poucas_) {
+                esgotou = false;
+                break;
+            }
+        }
+        const std::vector<qint32>& ordem = base_.emOrdem(c.ordem);
+        if (esgotou || ordem.empty()) {
+            for (int e = esgotou ? -1 : base.proximo(); e >= 0; e = base.proximo())
+                todos.push_back({&base_, e});
+            r.total = qint64(todos.size());
+            const size_t corte = std::min(todos.size(), querem + 1);
+            std::partial_sort(todos.begin(), todos.begin() + std::ptrdiff_t(corte), todos.end(), menor);
+            todos.resize(corte);
+            pagina = std::move(todos);
+        } else {
+            if (c.contar) {
+                qint64 n = qint64(todos.size());
+                for (int e = base.proximo(); e >= 0; e = base.proximo())
+                    ++n;
+                r.total = n;
+            }
+            std::vector<Achado> doRecente(todos.begin(), todos.begin() + std::ptrdiff_t(recentes));
+            std::sort(doRecente.begin(), doRecente.end(), menor);
+            const std::string_view a(agulha);
+            size_t ir = 0;
+            for (qint32 e : ordem) {
+                if (pagina.size() > querem)
+                    break;
+                if (!base_.vivo(e) || !(c.colunas.empty() || base_.bate(e, c.colunas, a, c.prefixo)) ||
+                    (c.aceita && !c.aceita(base_, e)))
+                    continue;
+                const Achado daBase{&base_, e};
+                while (ir < doRecente.size() && menor(doRecente[ir], daBase) && pagina.size() <= querem)
+                    pagina.push_back(doRecente[ir++]);
+                if (pagina.size() <= querem)
+                    pagina.push_back(daBase);
+            }
+            while (ir < doRecente.size() && pagina.size() <= querem)
+                pagina.push_back(doRecente[ir++]);
+        }
     }
     const size_t de = std::min(pagina.size(), size_t(std::max(0, c.inicio)));
     const size_t ate = std::min(pagina.size(), querem);

@@ -72,6 +72,10 @@ struct FormaIndice {
     int inteiros = 0;
     int numeros = 0;
     int colunaOrdem = 0;  // the text column the list is ordered by (then the key)
+    // Other text columns some list is ordered by (bit per column): the index
+    // keeps its rows in those orders too, so that a common text finds its
+    // first page without sorting every match.
+    quint32 outrasOrdens = 0;
 };
 
 class IndiceTexto {
@@ -100,7 +104,7 @@ public:
     std::string_view texto(int col, int e) const;
     quint16 categoria(int col, int e) const { return categorias_[size_t(col)][size_t(e)]; }
     qint32 inteiro(int col, int e) const { return inteiros_[size_t(col)][size_t(e)]; }
-    double numero(int col, int e) const { return numeros_[size_t(col)][size_t(e)]; }
+    float numero(int col, int e) const { return numeros_[size_t(col)][size_t(e)]; }
     // The code of a category value as this index holds it (folded, trailing
     // blanks ignored as the server's "=" ignores them); 0xFFFF when no row
     // has it (so an equality never matches).
@@ -108,6 +112,11 @@ public:
 
     // Where a key is; -1 when absent or dead.
     int posicao(qint32 chave) const;
+    // The rows (dead ones included) in the order of text column `col`
+    // (one of outrasOrdens), or of the key for -2.
+    const std::vector<qint32>& emOrdem(int col) const;
+    // Whether row e matches the text in any of the columns.
+    bool bate(int e, const std::vector<int>& colunas, std::string_view agulha, bool prefixo) const;
 
     // The rows whose text column `col` holds `agulha` (already folded):
     // anywhere, or at its start. An empty needle matches every row whose
@@ -124,6 +133,9 @@ public:
         bool prefixo_;
         size_t pos_ = 0;
         int e_ = 0;
+        bool linhaALinha_ = false;  // testing each row instead of memmem over the column
+        int seguidas_ = 0;          // matches found in consecutive rows
+        int faltas_ = 0;            // rows tested without a match
     };
 
     // Order of two rows (of this or another index of the same shape) by the
@@ -144,14 +156,17 @@ private:
     std::vector<qint64> carimbos_;
     std::vector<bool> vivos_;
     int vivos_n_ = 0;
-    std::vector<quint32> nulos_;  // bit per text column
+    std::vector<quint16> nulos_;  // bit per text column (16 at most)
     std::vector<Coluna> textos_;
     std::vector<std::vector<quint16>> categorias_;
     Dicionarios* dic_;
     std::vector<std::vector<qint32>> inteiros_;
-    std::vector<std::vector<double>> numeros_;
-    std::vector<std::pair<qint32, qint32>> porChave_;  // sorted by key
+    std::vector<std::vector<float>> numeros_;  // filters compare them with 0 only
+    std::vector<qint32> porChave_;  // the live rows in the order of their keys
     bool porChaveValido_ = false;
+    std::vector<std::vector<qint32>> ordens_;  // per text column of outrasOrdens
+    friend class IndiceVivo;
+    void construirOrdens();
     std::string dobrado_;  // scratch
     void indexarChaves();
 };
@@ -195,6 +210,9 @@ public:
     quint16 codigoCategoria(int col, QStringView valor) const { return base_.codigoCategoria(col, valor); }
 
     RespostaIndice buscar(const ConsultaIndice& c) const;
+    // Past how many matches a search in another order walks that order
+    // instead of sorting the matches (smaller in tests, to reach both ways).
+    void limiteDePoucas(size_t n) { poucas_ = n; }
 
     size_t memoria() const { return base_.memoria() + recentes_.memoria(); }
 
@@ -207,4 +225,5 @@ private:
     IndiceTexto base_;
     IndiceTexto recentes_;
     std::vector<LinhaIndice> linhasRecentes_;  // the rows of recentes_, to rebuild it
+    size_t poucas_ = 20000;
 };

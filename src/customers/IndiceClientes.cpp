@@ -14,6 +14,7 @@ std::shared_ptr<IndiceTabela> criar()
     d.categorias = {QStringLiteral("cidade")};
     d.inteiros = {QStringLiteral("CodFunc"), QStringLiteral("CodFilial"), QStringLiteral("codregiao")};
     d.colunaOrdem = Cliente;
+    d.outrasOrdens = {Fantasia, Cpf, Cnpj, Tel1, Endereco};  // the list's and the search's other orders
     return std::make_shared<IndiceTabela>(std::move(d));
 }
 

@@ -104,6 +104,8 @@ IndiceTabela::IndiceTabela(DefinicaoIndice def) : def_(std::move(def))
     forma_.inteiros = int(def_.inteiros.size());
     forma_.numeros = int(def_.numeros.size());
     forma_.colunaOrdem = def_.colunaOrdem;
+    for (int c : def_.outrasOrdens)
+        forma_.outrasOrdens |= 1u << c;
 }
 
 IndiceTabela::~IndiceTabela()
@@ -155,6 +157,7 @@ void IndiceTabela::iniciar(const ConnectionParams& p)
 {
     if (iniciado_.exchange(true))
         return;
+    params_ = p;
     carregador_ = std::thread([this, p] { carregar(p); });
 }
 
@@ -216,9 +219,24 @@ bool IndiceTabela::pronto()
         return true;
     if (!terminou_)
         return false;
-    std::lock_guard lock(mutex_);
-    if (!carregado_)
+    std::unique_lock lock(mutex_);
+    if (!carregado_) {
+        if (!falha_.isEmpty() && iniciado_) {
+            if (!desdeAFalha_.isValid())
+                desdeAFalha_.start();
+            if (desdeAFalha_.elapsed() > kTentarDeNovoMs) {
+                falha_.clear();
+                desdeAFalha_.invalidate();
+                lock.unlock();
+                if (carregador_.joinable())
+                    carregador_.join();
+                terminou_ = false;
+                iniciado_ = false;
+                iniciar(params_);
+            }
+        }
         return false;
+    }
     vivo_ = std::move(carregado_);
     ultimo_ = carimboCarregado_;
     if (carregador_.joinable())
@@ -250,20 +268,29 @@ void IndiceTabela::atualizar(Db& db)
     QString nulos;
     for (int i = 0; i < forma_.textos + forma_.categorias + forma_.inteiros + forma_.numeros; ++i)
         nulos += QStringLiteral(", null");
+    // The rows changed and deleted since a little before the last look, and
+    // the moment of this look (the next one starts from there).
     const QString sql = QStringLiteral("select 0 x, %1 from %2 where AlteradoEm >= %3 "
                                        "union all select 1, chave, %4%5 from registro_exclusao "
-                                       "where tabela = ? and quando >= %3")
+                                       "where tabela = ? and quando >= %3 "
+                                       "union all select 2, 0, %6%5")
                             .arg(colunasSql(), identificador(def_.tabela), QString::fromUtf16(kMomento),
-                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("quando")), nulos);
+                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("quando")), nulos,
+                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)")));
     const Rows rows = db.query(sql, {segundos, micros, def_.tabela, segundos, micros});
     std::vector<LinhaIndice> alteradas;
     std::vector<std::pair<qint32, qint64>> excluidas;
+    qint64 agora = 0;
     const QStringList colunas = rows.empty() ? QStringList() : rows.front().columns();
     for (const Row& r : rows) {
-        const bool exclusao = r.integer(u"x") == 1;
+        const qint64 tipo = r.integer(u"x");
+        if (tipo == 2) {
+            agora = r.value(colunas[2]).toLongLong();
+            continue;
+        }
+        const bool exclusao = tipo == 1;
         // The row after its first column ("x"); a deletion has only its key.
         LinhaIndice l = linha(r, colunas, 1, exclusao);
-        ultimo_ = std::max(ultimo_, l.carimbo);
         if (exclusao)
             excluidas.emplace_back(l.chave, l.carimbo);
         else
@@ -271,6 +298,8 @@ void IndiceTabela::atualizar(Db& db)
     }
     std::sort(excluidas.begin(), excluidas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     ultimasAlteradas_ = vivo_->aplicar(alteradas, excluidas);
+    if (agora > 0)
+        ultimo_ = agora;
 }
 
 RespostaIndice IndiceTabela::buscar(const ConsultaIndice& c) const { return vivo_->buscar(c); }

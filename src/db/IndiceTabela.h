@@ -46,6 +46,7 @@ struct DefinicaoIndice {
     QStringList inteiros;    // filtered by equality
     QStringList numeros;     // filtered by comparison
     int colunaOrdem = 0;     // the text column the lists are ordered by
+    std::vector<int> outrasOrdens;  // text columns other lists are ordered by
 };
 
 class IndiceTabela {
@@ -61,7 +62,8 @@ public:
     // Calling it again while loading or loaded does nothing.
     void iniciar(const ConnectionParams& p);
     // Whether it can answer (loaded; the first call after loading takes the
-    // loaded index over). Never waits.
+    // loaded index over). Never waits. A loading that failed (the server was
+    // away) is started again by itself after a minute.
     bool pronto();
     // For tests and benchmarks: waits for the loading, up to `ms`.
     bool esperar(int ms);
@@ -82,7 +84,7 @@ public:
 
     // How far back each look reads again: a change whose transaction took
     // longer than this to commit after its statement would be missed.
-    static constexpr qint64 kJanelaUs = 10'000'000;
+    static constexpr qint64 kJanelaUs = 5'000'000;
     // Rows read per statement while loading.
     static constexpr int kBloco = 50'000;
 
@@ -104,8 +106,11 @@ private:
     std::atomic<bool> iniciado_{false};
     std::atomic<bool> parar_{false};
     std::atomic<bool> terminou_{false};
+    ConnectionParams params_;
+    QElapsedTimer desdeAFalha_;
+    static constexpr qint64 kTentarDeNovoMs = 60'000;
 
-    qint64 ultimo_ = 0;  // newest change seen (server time, microseconds)
+    qint64 ultimo_ = 0;  // the server's time at the last look (microseconds)
     qint64 msCarga_ = 0;
     int ultimasAlteradas_ = 0;
 };

@@ -63,6 +63,10 @@ constexpr auto kBuscaReferencia =
     u"select codprod, descricao, Referencia, codfabricante, ean13, qtestoque, punit from cadprod"
     u" where Referencia like ? order by Referencia, codprod limit ?";
 
+// A "contains" search walks the whole catalogue on the server: it may not
+// keep working there after its user has moved on.
+constexpr int kLimiteServidorMs = 3000;
+
 QString contem(const QString& t) { return u'%' + EscaparLike(t) + u'%'; }
 QString comeca(const QString& t) { return EscaparLike(t) + u'%'; }
 
@@ -134,14 +138,14 @@ Rows QueryStore::produtos(const FiltroConsulta& f, int limite, int inicio)
     const QString sql = QString::fromUtf16(kProdutosInicio) + condicoes(f, params) + QString::fromUtf16(kProdutosFim);
     params.push_back(limite);
     params.push_back(inicio);
-    return db_.query(sql, params);
+    return db_.query(db_.comLimiteDeTempo(sql, kLimiteServidorMs), params);
 }
 
 qint64 QueryStore::contarProdutos(const FiltroConsulta& f)
 {
     Params params;
     const QString sql = QString::fromUtf16(kContarInicio) + condicoes(f, params);
-    return db_.scalar(sql, params).toLongLong();
+    return db_.scalar(db_.comLimiteDeTempo(sql, kLimiteServidorMs), params).toLongLong();
 }
 
 Rows QueryStore::departamentos() { return db_.query(kDepartamentos); }

@@ -1,5 +1,7 @@
 #include "frmConsultaProdutos.h"
 
+#include "PesquisaLista.h"
+
 #include "Campos.h"
 #include "Grade.h"
 #include "Impressos.h"
@@ -284,7 +286,10 @@ void TfrmConsultaProdutos::Pesquisar()
     try {
         qryProd->recarregar(filtro());
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível pesquisar os produtos: a lista ficou como estava."), e);
+        if (e.isTimeout())
+            ctx.prompter.warning(TextoDaPesquisaDemorada());
+        else
+            ctx.prompter.dbError(QStringLiteral("Não foi possível pesquisar os produtos: a lista ficou como estava."), e);
         return;
     }
     ++geracao_;

@@ -432,9 +432,10 @@ TEST_F(CadastroProdutos, FindEditPriceSaveAndReopen)
     EXPECT_EQ(f.estado(), TfrmCadastroProdutos::Estado::Navegando);
     const Row depois = db().first(u"select * from cadprod where codprod = 5");
     EXPECT_EQ(depois.decimal(u"punit"), Decimal::parse(u"1299.5").value());
-    // Everything else stays exactly as stored, extra decimal places included.
+    // Everything else stays exactly as stored, extra decimal places included
+    // (the server moves the change stamp itself).
     for (const QString& c : antes.columns()) {
-        if (c != u"punit" && c != u"importadopdv") {
+        if (c != u"punit" && c != u"importadopdv" && c != u"alteradoem") {
             EXPECT_EQ(depois.value(c), antes.value(c)) << c.toStdString();
         }
     }

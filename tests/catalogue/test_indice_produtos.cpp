@@ -34,7 +34,8 @@ protected:
             QStringLiteral("CAIXA ALTA"), QStringLiteral("BARRA \\ INVERTIDA"), QStringLiteral("D'ÁGUA \"ASPAS\""),
             QStringLiteral("STRASSE ß"), QStringLiteral("EMOJI 😀 ANEL"), QStringLiteral("EMOJI 💍 ANEL"),
             QStringLiteral(""), QStringLiteral("x"), QStringLiteral("ñandú"), QStringLiteral("NANDU"),
-            QStringLiteral("anel "), QStringLiteral("ANEL"), QStringLiteral("Œuvre"), QStringLiteral("ŒUVRE")};
+            QStringLiteral("anel "), QStringLiteral("ANEL"), QStringLiteral("Œuvre"), QStringLiteral("ŒUVRE"),
+            QStringLiteral(" é "), QStringLiteral(" E "), QStringLiteral("  ")};
         int cod = 70000;
         for (int i = 0; i < textos.size(); ++i) {
             const QString& t = textos[i];
@@ -83,7 +84,8 @@ TEST_F(IndiceProdutosTeste, ListFindsWhatTheServerFindsInItsOrderWithTheFilters)
     ProductStore servidor(db());
     ProductStore comIndice(db());
     comIndice.usarIndice(&indice());
-    std::vector<FiltroLista> filtros(4);
+    std::vector<FiltroLista> filtros(5);
+    filtros[4].semDescricao = true;
     filtros[1].materiaprima = QStringLiteral("n");
     filtros[1].estoquePositivo = true;
     filtros[2].naoExcluidos = false;

@@ -15,7 +15,7 @@
 namespace {
 
 // Columns: 0 name (the order), 1 code, 2 phone; category 0 "S"/"N"; integer 0 section.
-const FormaIndice kForma{3, 1, 1, 0, 0};
+const FormaIndice kForma{3, 1, 1, 0, 0, 0b110};  // the code and the phone are orders too
 
 struct Modelo {
     std::map<qint32, LinhaIndice> linhas;
@@ -139,6 +139,9 @@ TEST(IndiceTexto, AnswersAsAScanOfTheRowsThroughChangesAndDeletions)
         if (!alteradas.empty())
             alteradas.push_back(alteradas.front());
         vivo.aplicar(alteradas, excluidas);
+        // Half of the rounds walk the other orders for any text with more
+        // than a few matches, the others sort the matches.
+        vivo.limiteDePoucas(rodada % 2 ? 10 : 100000);
         ASSERT_EQ(vivo.linhas(), int(m.linhas.size()));
 
         for (int q = 0; q < 25; ++q) {

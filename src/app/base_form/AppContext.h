@@ -5,13 +5,14 @@
 // their own.
 
 #include "Db.h"
-#include "IndiceTabela.h"
 #include "Prompter.h"
 #include "Screens.h"
 #include "Sessao.h"
 #include "Settings.h"
 
 #include <memory>
+
+class IndiceTabela;
 
 struct AppContext {
     Db& db;
