@@ -21,10 +21,7 @@ std::shared_ptr<IndiceTabela> criar()
 
 IndiceTabela* pronto(IndiceTabela* indice, Db& db)
 {
-    if (!indice || !indice->pronto())
-        return nullptr;
-    indice->atualizar(db);
-    return indice;
+    return indice && indice->atualizar(db) ? indice : nullptr;
 }
 
 }  // namespace IndiceProdutos

@@ -45,8 +45,7 @@ constexpr auto kColunas = u"SELECT codcli, cliente, fantasia, endereco, cidade, 
 
 Rows clientes(Db& db, IndiceTabela* indice, FiltroCliente filtro, const QString& texto)
 {
-    if (indice && indice->pronto()) {
-        indice->atualizar(db);
+    if (indice && indice->atualizar(db)) {
         ConsultaIndice c = consulta(filtro, texto);
         c.limite = kLimiteLista + 1;  // one more, so that a cut list can be told
         c.contar = false;

@@ -196,10 +196,8 @@ QString CustomerStore::where(const FiltroClientes& f, Params& p) const
 std::optional<ConsultaIndice> CustomerStore::consultaDaLista(const FiltroClientes& f, bool atualizar)
 {
     using namespace IndiceClientes;
-    if (!indice_ || !indice_->pronto())
+    if (!indice_ || !(atualizar ? indice_->atualizar(db_) : indice_->pronto()))
         return std::nullopt;
-    if (atualizar)
-        indice_->atualizar(db_);
     const int item = (f.item >= 0 && f.item <= FiltroClientes::Codigo) ? f.item : 0;
     ConsultaIndice c;
     // The search items are the index's first text columns, in order; a

@@ -259,10 +259,10 @@ QString IndiceTabela::falha() const
     return falha_;
 }
 
-void IndiceTabela::atualizar(Db& db)
+bool IndiceTabela::atualizar(Db& db)
 {
     if (!pronto())
-        return;
+        return false;
     const qint64 desde = ultimo_ - kJanelaUs;
     const qint64 segundos = desde / 1'000'000, micros = desde % 1'000'000;
     QString nulos;
@@ -270,13 +270,14 @@ void IndiceTabela::atualizar(Db& db)
         nulos += QStringLiteral(", null");
     // The rows changed and deleted since a little before the last look, and
     // the moment of this look (the next one starts from there).
-    const QString sql = QStringLiteral("select 0 x, %1 from %2 where AlteradoEm >= %3 "
-                                       "union all select 1, chave, %4%5 from registro_exclusao "
-                                       "where tabela = ? and quando >= %3 "
-                                       "union all select 2, 0, %6%5")
+    const QString sql = QStringLiteral("(select 0 x, %1 from %2 where AlteradoEm >= %3 limit %7) "
+                                       "union all (select 1, chave, %4%5 from registro_exclusao "
+                                       "where tabela = ? and quando >= %3) "
+                                       "union all (select 2, 0, %6%5)")
                             .arg(colunasSql(), identificador(def_.tabela), QString::fromUtf16(kMomento),
                                  QString::fromUtf16(kCarimbo).arg(QStringLiteral("quando")), nulos,
-                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)")));
+                                 QString::fromUtf16(kCarimbo).arg(QStringLiteral("now(6)")))
+                            .arg(kMaisQueUmaOlhada + 1);
     const Rows rows = db.query(sql, {segundos, micros, def_.tabela, segundos, micros});
     std::vector<LinhaIndice> alteradas;
     std::vector<std::pair<qint32, qint64>> excluidas;
@@ -296,10 +297,26 @@ void IndiceTabela::atualizar(Db& db)
         else
             alteradas.push_back(std::move(l));
     }
+    if (alteradas.size() > size_t(kMaisQueUmaOlhada)) {
+        // Loaded again from here; the server answers until then.
+        vivo_.reset();
+        if (carregador_.joinable())
+            carregador_.join();
+        {
+            std::lock_guard lock(mutex_);
+            carregado_.reset();
+            falha_.clear();
+        }
+        terminou_ = false;
+        iniciado_ = false;
+        iniciar(params_);
+        return false;
+    }
     std::sort(excluidas.begin(), excluidas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     ultimasAlteradas_ = vivo_->aplicar(alteradas, excluidas);
     if (agora > 0)
         ultimo_ = agora;
+    return true;
 }
 
 RespostaIndice IndiceTabela::buscar(const ConsultaIndice& c) const { return vivo_->buscar(c); }

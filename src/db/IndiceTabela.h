@@ -71,8 +71,11 @@ public:
     QString falha() const;
 
     // Reads what changed on the server since the last look (one statement)
-    // and applies it. Throws DbError. Does nothing while not ready.
-    void atualizar(Db& db);
+    // and applies it; answers whether the index can answer now. After a
+    // change of more rows than a look should carry (a price change of the
+    // whole catalogue), the index loads again in the background and the
+    // server answers meanwhile. Throws DbError.
+    bool atualizar(Db& db);
     RespostaIndice buscar(const ConsultaIndice& c) const;
     quint16 codigoCategoria(int col, QStringView valor) const { return vivo_->codigoCategoria(col, valor); }
 
@@ -87,6 +90,8 @@ public:
     static constexpr qint64 kJanelaUs = 5'000'000;
     // Rows read per statement while loading.
     static constexpr int kBloco = 50'000;
+    // Past this many changed rows in one look, loading again is cheaper.
+    static constexpr int kMaisQueUmaOlhada = 20'000;
 
 private:
     QString colunasSql() const;

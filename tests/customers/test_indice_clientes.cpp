@@ -111,3 +111,21 @@ TEST_F(IndiceClientesTeste, NextSearchSeesWhatAnotherWorkstationChanged)
     EXPECT_EQ(loja.contar(f), 0);
     EXPECT_TRUE(loja.listar(f, 0, 200).empty());
 }
+
+TEST_F(IndiceClientesTeste, AChangeTooBigForOneLookLoadsTheIndexAgain)
+{
+    CustomerStore loja(db());
+    loja.usarIndice(&indice());
+    FiltroClientes f;
+    f.texto = QStringLiteral("cliente em massa");
+    ASSERT_EQ(loja.contar(f), 0);
+    const int antes = indice().linhas();
+    db().exec(u"insert into cadcliente (cliente) select concat('CLIENTE EM MASSA ', seq) from seq_1_to_20001");
+    // The look finds too many rows: the server answers while the index loads again.
+    EXPECT_EQ(loja.contar(f), 20001);
+    EXPECT_FALSE(indice().pronto());
+    ASSERT_TRUE(indice().esperar(120000)) << indice().falha().toStdString();
+    EXPECT_EQ(indice().linhas(), antes + 20001);
+    EXPECT_EQ(loja.contar(f), 20001);
+    EXPECT_EQ(loja.listar(f, 0, 3).size(), 3u);
+}
