@@ -165,6 +165,17 @@ qint64 SalesOrderStore::novoPedido(const NovoPedido& p)
     return db_.lastInsertId();
 }
 
+qint64 SalesOrderStore::novoPedidoReservado(const NovoPedido& p)
+{
+    // Reserved before the commit makes it visible: a workstation looking for
+    // orders left open at this station must not take it in between.
+    return db_.transact([&] {
+        const qint64 numped = novoPedido(p);
+        reservaPedido(numped);
+        return numped;
+    });
+}
+
 Row SalesOrderStore::pedido(qint64 numped) { return db_.first(kPedido, {numped}); }
 
 void SalesOrderStore::gravaCampo(qint64 numped, Campo campo, const Param& valor)

@@ -92,6 +92,8 @@ public:
 
     // The order header.
     qint64 novoPedido(const NovoPedido& p);
+    // A new order already reserved for this screen (reservaPedido).
+    qint64 novoPedidoReservado(const NovoPedido& p);
     Row pedido(qint64 numped);
     enum class Campo { TipoPedido, CodFunc, CodForma, CodMoeda, ModFrete, DtPrevisao, DtPedido, Comanda, Obs2, Cliente,
                        NumRevisaoOrc, DtRevisaoOrc };

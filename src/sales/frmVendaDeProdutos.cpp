@@ -278,8 +278,7 @@ void TfrmVendaDeProdutos::btnNovoClick()
         p.codfunc = codfuncNovo_.toInt();
         const QDate previsao = pricing::PrevisaoEntrega(hoje());
         p.dtprevisao = previsao;
-        numped_ = store_.novoPedido(p);
-        store_.reservaPedido(numped_);
+        numped_ = store_.novoPedidoReservado(p);
         reconexoesVistas_ = ctx.db.reconnections();
         edtPrazo->setText(FormatarData(previsao));
         codcli_ = consumidorCod;
