@@ -4,6 +4,7 @@
 
 #include "BenchSupport.h"
 #include "ConsultaProdutosModel.h"
+#include "IndiceProdutos.h"
 #include "QueryStore.h"
 
 #include <functional>
@@ -59,12 +60,21 @@ const std::vector<Caso>& casos()
     return list;
 }
 
+// The workstation's product index, loaded once for the whole program.
+IndiceTabela* indice()
+{
+    static std::shared_ptr<IndiceTabela> i = IndiceProdutos::criar();
+    static const bench::LoadedIndex carregado = bench::loadIndex(*i);
+    return carregado.index;
+}
+
 // The first page into the grid's model, as every keystroke and filter loads it.
 void BM_ConsultaProdutos_PrimeiraPagina(benchmark::State& state, const Caso& c)
 {
     bench::guard(state, [&] {
         const FiltroConsulta f = c.filtro();
         QueryStore store(bench::db());
+        store.usarIndice(indice());
         ConsultaProdutosModel model(store);
         runCounted(state, [&](Db&) { model.recarregar(f); });
         state.counters["rows"] = model.rowCount();
@@ -77,6 +87,7 @@ void BM_ConsultaProdutos_Contagem(benchmark::State& state, const Caso& c)
     bench::guard(state, [&] {
         const FiltroConsulta f = c.filtro();
         QueryStore store(bench::db());
+        store.usarIndice(indice());
         qint64 n = 0;
         runCounted(state, [&](Db&) { n = store.contarProdutos(f); });
         state.counters["rows"] = double(n);

@@ -1,8 +1,13 @@
 #include "QueryStore.h"
 
+#include "IndiceProdutos.h"
 #include "Texto.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -27,6 +32,12 @@ constexpr auto kContarInicio =
 constexpr auto kVeiculoDisponivel =
     u" and (ifnull(p.Veiculo, 'N') <> 'S' or not exists (select 1 from pedidoitens i join pedido pd on pd.numped = i.numped"
     u" where i.codprod = p.codprod and i.Estatistica = 'S'))";
+
+// For the index: the sections that exist (the list joins them), and which
+// of the given vehicles are on a counted order item.
+constexpr auto kCodigosDasSecoes = u"select codsecao from cadsecao";
+constexpr auto kVeiculosEmPedido = u"select distinct i.codprod from pedidoitens i join pedido pd on pd.numped = i.numped"
+                                   u" where i.Estatistica = 'S' and i.codprod in (%1)";
 
 constexpr auto kDepartamentos = u"select coddepto, departamento from caddepartamento order by departamento";
 constexpr auto kSecoes = u"select codsecao, secao, coddepto from cadsecao order by secao";
@@ -132,8 +143,76 @@ QString QueryStore::condicoes(const FiltroConsulta& f, Params& params) const
     return w;
 }
 
+std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta& f, bool atualizar)
+{
+    using namespace IndiceProdutos;
+    const QString texto = f.texto.trimmed();
+    // The description joined with the chassis and colour, and the RENAVAM,
+    // are not in the index: the server answers those.
+    if (!indice_ || (!texto.isEmpty() && (f.campo == FiltroConsulta::Renavan || (f.campo == FiltroConsulta::Descricao && f.descricaoComVeiculo))))
+        return std::nullopt;
+    IndiceTabela* ix = atualizar ? IndiceProdutos::pronto(indice_, db_) : (indice_->pronto() ? indice_ : nullptr);
+    if (!ix)
+        return std::nullopt;
+    ConsultaIndice c;
+    if (!texto.isEmpty()) {
+        static const int colunas[] = {Descricao, Codigo, CodFabricante, Ean13, Referencia, Aplicacao, Chassi};
+        c.colunas = {colunas[f.campo]};
+        c.texto = texto;
+        c.prefixo = f.campo == FiltroConsulta::CodInterno || f.campo == FiltroConsulta::CodFabricante;
+    }
+    auto secoes = std::make_shared<QSet<qint32>>();
+    for (const Row& r : db_.query(kCodigosDasSecoes))
+        secoes->insert(qint32(r.integer(u"codsecao")));
+    const quint16 n = ix->codigoCategoria(MateriaPrima, u"N");
+    const quint16 naoExcluido = ix->codigoCategoria(Excluido, u"N");
+    const quint16 tabela = ix->codigoCategoria(TabPreco, u"S");
+    const quint16 veiculo = ix->codigoCategoria(Veiculo, u"S");
+    std::shared_ptr<QSet<qint32>> emPedido;
+    if (f.veiculoDisponivel) {
+        // The vehicles of the index, then which of them an order holds.
+        ConsultaIndice v;
+        v.limite = std::numeric_limits<int>::max() / 2;
+        v.contar = false;
+        v.aceita = [veiculo](const IndiceTexto& x, int e) { return x.categoria(Veiculo, e) == veiculo; };
+        const std::vector<qint32> veiculos = ix->buscar(v).chaves;
+        emPedido = std::make_shared<QSet<qint32>>();
+        if (!veiculos.empty()) {
+            QStringList marcas;
+            Params params;
+            for (qint32 k : veiculos) {
+                marcas << QStringLiteral("?");
+                params.push_back(int(k));
+            }
+            for (const Row& r : db_.query(QString::fromUtf16(kVeiculosEmPedido).arg(marcas.join(u',')), params))
+                emPedido->insert(qint32(r.integer(u"codprod")));
+        }
+    }
+    c.aceita = [f, secoes, n, naoExcluido, tabela, veiculo, emPedido](const IndiceTexto& x, int e) {
+        if (x.categoria(MateriaPrima, e) != n || x.categoria(Excluido, e) != naoExcluido || x.textoNulo(Descricao, e) ||
+            x.categoria(TabPreco, e) != tabela || !secoes->contains(x.inteiro(Secao, e)))
+            return false;
+        if (emPedido && x.categoria(Veiculo, e) == veiculo && emPedido->contains(x.chave(e)))
+            return false;
+        const qint32 marca = x.inteiro(Marca, e);
+        if (f.semMarca ? !(marca == 0 || marca == IndiceTexto::kNulo) : (f.marca && marca != *f.marca))
+            return false;
+        if (f.secao && x.inteiro(Secao, e) != *f.secao)
+            return false;
+        return !f.comEstoque || x.numero(Estoque, e) != 0;
+    };
+    return c;
+}
+
 Rows QueryStore::produtos(const FiltroConsulta& f, int limite, int inicio)
 {
+    if (auto c = consultaDoIndice(f, inicio == 0)) {
+        c->inicio = inicio;
+        c->limite = limite;
+        c->contar = false;
+        return LinhasPorChave(db_, QString::fromUtf16(kProdutosInicio) + QStringLiteral(" and "), QStringLiteral("p.codprod"),
+                              QStringLiteral("codprod"), indice_->buscar(*c).chaves);
+    }
     Params params;
     const QString sql = QString::fromUtf16(kProdutosInicio) + condicoes(f, params) + QString::fromUtf16(kProdutosFim);
     params.push_back(limite);
@@ -143,6 +222,10 @@ Rows QueryStore::produtos(const FiltroConsulta& f, int limite, int inicio)
 
 qint64 QueryStore::contarProdutos(const FiltroConsulta& f)
 {
+    if (auto c = consultaDoIndice(f, true)) {
+        c->limite = 0;
+        return indice_->buscar(*c).total;
+    }
     Params params;
     const QString sql = QString::fromUtf16(kContarInicio) + condicoes(f, params);
     return db_.scalar(db_.comLimiteDeTempo(sql, kLimiteServidorMs), params).toLongLong();

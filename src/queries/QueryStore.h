@@ -4,6 +4,7 @@
 // which the product query creates once when it is missing.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 
 #include <QDate>
 #include <optional>
@@ -68,6 +69,9 @@ struct TotaisHistorico {
 class QueryStore {
 public:
     explicit QueryStore(Db& db) : db_(db) {}
+    // The workstation's product index: the product query asks it while it
+    // is ready, the server otherwise.
+    void usarIndice(IndiceTabela* indice) { indice_ = indice; }
 
     // ---- product query
     // A page of the list in description order. Throws DbError.
@@ -94,5 +98,7 @@ public:
 private:
     QString condicoes(const FiltroConsulta& f, Params& params) const;
     QString condicoesHistorico(const FiltroHistorico& f, Params& params) const;
+    std::optional<ConsultaIndice> consultaDoIndice(const FiltroConsulta& f, bool atualizar);
     Db& db_;
+    IndiceTabela* indice_ = nullptr;
 };

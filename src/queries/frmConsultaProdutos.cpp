@@ -73,6 +73,7 @@ std::optional<int> escolhido(const QComboBox* c)
 TfrmConsultaProdutos::TfrmConsultaProdutos(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Consulta de Produtos"), parent), store_(context.db)
 {
+    store_.usarIndice(ctx.indiceProdutos.get());
     setObjectName(QStringLiteral("TfrmConsultaProdutos"));
     abrirArquivo = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     montarTela();

@@ -2,6 +2,7 @@
 // count, the printout, the spreadsheet, and the ways out to the branch stock.
 #include "ConsultaProdutosModel.h"
 #include "Impressos.h"
+#include "IndiceProdutos.h"
 #include "QueryFixture.h"
 #include "QueryStore.h"
 #include "TestApp.h"
@@ -400,4 +401,38 @@ TEST_F(ConsultaProdutos, F7OnAnyScreenOpensTheQuery)
     });
     QTest::keyClick(campo, Qt::Key_F7);
     EXPECT_TRUE(app.screens().allStepsUsed());
+}
+
+// The product index answers the query as the server does: every field, the
+// filters, the vehicles on an order, a section that does not exist.
+TEST_F(ConsultaProdutos, IndexFindsWhatTheServerFinds)
+{
+    auto indice = IndiceProdutos::criar();
+    indice->iniciar(testDb().params());
+    ASSERT_TRUE(indice->esperar(60000)) << indice->falha().toStdString();
+    QueryStore servidor(db());
+    QueryStore comIndice(db());
+    comIndice.usarIndice(indice.get());
+    auto codigos = [](const Rows& rows) {
+        std::vector<qint64> r;
+        for (const Row& row : rows)
+            r.push_back(row.integer(u"codprod"));
+        return r;
+    };
+    std::vector<FiltroConsulta> filtros(4);
+    filtros[1].veiculoDisponivel = false;
+    filtros[1].comEstoque = true;
+    filtros[2].semMarca = true;
+    filtros[3].marca = 1;
+    filtros[3].secao = 1;
+    for (const char* texto : {"", "zq", "ZQ ANEL", "%", "_", "\\", "'", "9001", "FAB", "chzq", "noiva", "7890", "REF-", "nada"})
+        for (int campo = FiltroConsulta::Descricao; campo <= FiltroConsulta::Chassi; ++campo)
+            for (FiltroConsulta f : filtros) {
+                f.campo = FiltroConsulta::Campo(campo);
+                f.texto = QString::fromUtf8(texto);
+                SCOPED_TRACE(QStringLiteral("campo %1, texto \"%2\"").arg(campo).arg(f.texto).toStdString());
+                ASSERT_EQ(comIndice.contarProdutos(f), servidor.contarProdutos(f));
+                ASSERT_EQ(codigos(comIndice.produtos(f, 500, 0)), codigos(servidor.produtos(f, 500, 0)));
+                ASSERT_EQ(codigos(comIndice.produtos(f, 2, 1)), codigos(servidor.produtos(f, 2, 1)));
+            }
 }
