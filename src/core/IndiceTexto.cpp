@@ -554,6 +554,10 @@ public:
                 cursores_.emplace_back(idx, col, agulha, c.prefixo);
                 cabecas_.push_back(cursores_.back().proximo());
             }
+            for (int col : c.candidatas) {
+                cursores_.emplace_back(idx, col, std::string_view(), false);
+                cabecas_.push_back(cursores_.back().proximo());
+            }
         }
     }
     // The next row that matches and passes the filters; -1 at the end.
@@ -672,7 +676,9 @@ RespostaIndice IndiceVivo::buscar(const ConsultaIndice& c) const
             for (qint32 e : ordem) {
                 if (pagina.size() > querem)
                     break;
-                if (!base_.vivo(e) || !(c.colunas.empty() || base_.bate(e, c.colunas, a, c.prefixo)) ||
+                const bool candidata = std::any_of(c.candidatas.begin(), c.candidatas.end(),
+                                                   [&](int col) { return !base_.textoNulo(col, e); });
+                if (!base_.vivo(e) || !(c.colunas.empty() || candidata || base_.bate(e, c.colunas, a, c.prefixo)) ||
                     (c.aceita && !c.aceita(base_, e)))
                     continue;
                 const Achado daBase{&base_, e};

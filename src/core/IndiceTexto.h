@@ -174,6 +174,10 @@ private:
 // What a search asks.
 struct ConsultaIndice {
     std::vector<int> colunas;  // the text is looked for in any of these (empty: every row)
+    // Rows where one of these columns is not null are candidates whatever
+    // they hold (the filter then decides): for a text looked for across
+    // columns, which no single column holds.
+    std::vector<int> candidatas;
     QString texto;
     bool prefixo = false;
     // The row passes the other filters (row of `indice`).

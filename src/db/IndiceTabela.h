@@ -78,6 +78,8 @@ public:
     bool atualizar(Db& db);
     RespostaIndice buscar(const ConsultaIndice& c) const;
     quint16 codigoCategoria(int col, QStringView valor) const { return vivo_->codigoCategoria(col, valor); }
+    // A text folded as the index folds it.
+    std::string dobrar(QStringView texto) const { return vivo_->dobra().dobrar(texto); }
 
     // Figures for the benchmarks.
     qint64 msCarga() const { return msCarga_; }

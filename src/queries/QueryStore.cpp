@@ -147,9 +147,8 @@ std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta&
 {
     using namespace IndiceProdutos;
     const QString texto = f.texto.trimmed();
-    // The description joined with the chassis and colour, and the RENAVAM,
-    // are not in the index: the server answers those.
-    if (!indice_ || (!texto.isEmpty() && (f.campo == FiltroConsulta::Renavan || (f.campo == FiltroConsulta::Descricao && f.descricaoComVeiculo))))
+    // The RENAVAM is not in the index: the server answers it.
+    if (!indice_ || (!texto.isEmpty() && f.campo == FiltroConsulta::Renavan))
         return std::nullopt;
     IndiceTabela* ix = atualizar ? IndiceProdutos::pronto(indice_, db_) : (indice_->pronto() ? indice_ : nullptr);
     if (!ix)
@@ -160,6 +159,15 @@ std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta&
         c.colunas = {colunas[f.campo]};
         c.texto = texto;
         c.prefixo = f.campo == FiltroConsulta::CodInterno || f.campo == FiltroConsulta::CodFabricante;
+    }
+    // The description joined with the trimmed chassis and colour (a blank for
+    // either when there is none). The text is trimmed, so it cannot end in
+    // those blanks: a row without chassis and colour matches by its
+    // description alone; the few rows with them are tested whole.
+    std::shared_ptr<std::string> juntos;
+    if (!texto.isEmpty() && f.campo == FiltroConsulta::Descricao && f.descricaoComVeiculo) {
+        c.candidatas = {Chassi, Cor};
+        juntos = std::make_shared<std::string>(ix->dobrar(texto));
     }
     auto secoes = std::make_shared<QSet<qint32>>();
     for (const Row& r : db_.query(kCodigosDasSecoes))
@@ -188,7 +196,24 @@ std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta&
                 emPedido->insert(qint32(r.integer(u"codprod")));
         }
     }
-    c.aceita = [f, secoes, n, naoExcluido, tabela, veiculo, emPedido](const IndiceTexto& x, int e) {
+    c.aceita = [f, secoes, n, naoExcluido, tabela, veiculo, emPedido, juntos](const IndiceTexto& x, int e) {
+        if (juntos && !(x.textoNulo(Chassi, e) && x.textoNulo(Cor, e))) {
+            auto aparado = [&](int col) {
+                if (x.textoNulo(col, e))
+                    return std::string_view(" ");
+                std::string_view t = x.texto(col, e);
+                while (!t.empty() && t.front() == ' ')
+                    t.remove_prefix(1);
+                while (!t.empty() && t.back() == ' ')
+                    t.remove_suffix(1);
+                return t;
+            };
+            std::string inteiro(x.texto(Descricao, e));
+            inteiro.append(aparado(Chassi));
+            inteiro.append(aparado(Cor));
+            if (inteiro.find(*juntos) == std::string::npos)
+                return false;
+        }
         if (x.categoria(MateriaPrima, e) != n || x.categoria(Excluido, e) != naoExcluido || x.textoNulo(Descricao, e) ||
             x.categoria(TabPreco, e) != tabela || !secoes->contains(x.inteiro(Secao, e)))
             return false;

@@ -419,13 +419,16 @@ TEST_F(ConsultaProdutos, IndexFindsWhatTheServerFinds)
             r.push_back(row.integer(u"codprod"));
         return r;
     };
-    std::vector<FiltroConsulta> filtros(4);
+    std::vector<FiltroConsulta> filtros(5);
+    filtros[4].descricaoComVeiculo = true;  // the description joined with chassis and colour
+    filtros[4].veiculoDisponivel = false;
     filtros[1].veiculoDisponivel = false;
     filtros[1].comEstoque = true;
     filtros[2].semMarca = true;
     filtros[3].marca = 1;
     filtros[3].secao = 1;
-    for (const char* texto : {"", "zq", "ZQ ANEL", "%", "_", "\\", "'", "9001", "FAB", "chzq", "noiva", "7890", "REF-", "nada"})
+    for (const char* texto : {"", "zq", "ZQ ANEL", "%", "_", "\\", "'", "9001", "FAB", "chzq", "noiva", "7890", "REF-", "nada",
+                              "vendidach", "LIVRECHZQ0002", "0002 ", "base  "})
         for (int campo = FiltroConsulta::Descricao; campo <= FiltroConsulta::Chassi; ++campo)
             for (FiltroConsulta f : filtros) {
                 f.campo = FiltroConsulta::Campo(campo);
