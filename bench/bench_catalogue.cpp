@@ -63,22 +63,9 @@ void BM_IndiceProdutos_Atualiza1000(benchmark::State& state)
     });
 }
 
-// Typical and worst-case texts of a field: common and rare words, a value
-// found in one row, a piece of it, one letter, nothing, no match.
-std::vector<QString> textosDe(const QString& coluna, std::vector<const char*> fixos)
+std::vector<QString> textosDe(const QString& coluna, const std::vector<const char*>& fixos)
 {
-    std::vector<QString> t{QString(), QStringLiteral("A"), QStringLiteral("XYZ"), QStringLiteral("ZZZZZZZ9")};
-    for (const char* f : fixos)
-        t.push_back(QString::fromUtf8(f));
-    if (!coluna.isEmpty()) {
-        for (int deslocamento : {37, 5003, 77777}) {
-            const QString v = bench::sampleValue(QStringLiteral("cadprod"), coluna, deslocamento);
-            t.push_back(v);
-            if (v.size() > 6)
-                t.push_back(v.mid(v.size() / 3, 4));
-        }
-    }
-    return t;
+    return bench::searchTexts(QStringLiteral("cadprod"), coluna, fixos);
 }
 
 struct CampoLista {

@@ -137,20 +137,9 @@ void BM_ProcuraCliente(benchmark::State& state, const Busca& b)
     });
 }
 
-// Typical and worst-case texts of a column: values found in one row and a
-// piece of them, one letter, nothing, no match.
-std::vector<QString> textosDe(const char* coluna, std::vector<const char*> fixos)
+std::vector<QString> textosDe(const char* coluna, const std::vector<const char*>& fixos)
 {
-    std::vector<QString> t{QString(), QStringLiteral("A"), QStringLiteral("XYZ"), QStringLiteral("ZZZZZZZ9")};
-    for (const char* f : fixos)
-        t.push_back(QString::fromUtf8(f));
-    for (int deslocamento : {37, 5003, 77777}) {
-        const QString v = bench::sampleValue(QStringLiteral("cadcliente"), QString::fromLatin1(coluna), deslocamento);
-        t.push_back(v);
-        if (v.size() > 6)
-            t.push_back(v.mid(v.size() / 3, 4));
-    }
-    return t;
+    return bench::searchTexts(QStringLiteral("cadcliente"), QString::fromLatin1(coluna), fixos);
 }
 
 struct Campo {

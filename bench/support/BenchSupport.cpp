@@ -137,6 +137,22 @@ QString sampleValue(const QString& table, const QString& column, int offset)
     return v.toString();
 }
 
+std::vector<QString> searchTexts(const QString& table, const QString& column, const std::vector<const char*>& fixed)
+{
+    std::vector<QString> t{QString(), QStringLiteral("A"), QStringLiteral("XYZ"), QStringLiteral("ZZZZZZZ9")};
+    for (const char* f : fixed)
+        t.push_back(QString::fromUtf8(f));
+    if (!column.isEmpty()) {
+        for (int offset : {37, 5003, 77777}) {
+            const QString v = sampleValue(table, column, offset);
+            t.push_back(v);
+            if (v.size() > 6)
+                t.push_back(v.mid(v.size() / 3, 4));
+        }
+    }
+    return t;
+}
+
 void percentiles(benchmark::State& state, const std::vector<QString>& texts,
                  const std::function<void(const QString&)>& search)
 {

@@ -129,6 +129,11 @@ private:
 // code, never from data.
 QString sampleValue(const QString& table, const QString& column, int offset = 37);
 
+// Typical and worst-case texts for a searched column: empty, one letter, no
+// match, the given ones, and three values found in some row with a piece of
+// each (read before timing; no column gives only the fixed texts).
+std::vector<QString> searchTexts(const QString& table, const QString& column, const std::vector<const char*>& fixed);
+
 // A search measured as users meet it: over a table of typical and
 // worst-case texts, each timed on its own; reports the median and the 95th
 // percentile of the single searches ("p50_ms", "p95_ms", "max_ms") and the

@@ -242,11 +242,7 @@ std::optional<ConsultaIndice> ProductStore::consultaDaLista(const FiltroLista& f
         // blanks around it are gone (the server's byte count decides, in
         // semDescricao() below).
         if (f.semDescricao && !x.textoNulo(Descricao, e)) {
-            std::string_view t = x.texto(Descricao, e);
-            while (!t.empty() && t.front() == ' ')
-                t.remove_prefix(1);
-            while (!t.empty() && t.back() == ' ')
-                t.remove_suffix(1);
+            const std::string_view t = SemBrancos(x.texto(Descricao, e));
             const auto b = static_cast<unsigned char>(t.empty() ? 0 : t.front());
             const size_t umCaractere = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
             if (!t.empty() && t.size() != umCaractere)
@@ -487,12 +483,21 @@ Rows ProductStore::pesquisarGrades(const QString& inicio)
     return db_.query(kPesqGrades, {catalogo::LikeComeca(inicio), kLimitePesquisa});
 }
 
+namespace {
+// The fiscal grid's text, in the description or the barcode.
+ConsultaIndice consultaFiscal(const QString& texto)
+{
+    ConsultaIndice c;
+    c.colunas = {IndiceProdutos::Descricao, IndiceProdutos::Ean13};
+    c.texto = texto;
+    return c;
+}
+}  // namespace
+
 Rows ProductStore::listarFiscal(const QString& texto, int limite)
 {
     if (IndiceTabela* ix = IndiceProdutos::pronto(indice_, db_)) {
-        ConsultaIndice c;
-        c.colunas = {IndiceProdutos::Descricao, IndiceProdutos::Ean13};
-        c.texto = texto;
+        ConsultaIndice c = consultaFiscal(texto);
         c.limite = limite;
         c.contar = false;
         return LinhasPorChave(db_, QString::fromUtf16(kFiscalPorChave), QStringLiteral("codprod"), QStringLiteral("codprod"),
@@ -506,9 +511,7 @@ Rows ProductStore::listarFiscal(const QString& texto, int limite)
 qint64 ProductStore::contarFiscal(const QString& texto)
 {
     if (indice_ && indice_->pronto()) {
-        ConsultaIndice c;
-        c.colunas = {IndiceProdutos::Descricao, IndiceProdutos::Ean13};
-        c.texto = texto;
+        ConsultaIndice c = consultaFiscal(texto);
         c.limite = 0;
         return indice_->buscar(c).total;
     }

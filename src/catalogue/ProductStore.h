@@ -28,7 +28,6 @@ struct FiltroLista {
     bool naoExcluidos = true;
     bool semDescricao = false;
     bool ocultarVeiculosVendidos = false;
-    bool operator==(const FiltroLista&) const = default;
 };
 
 // A row of the fiscal grid that the database refused; nothing was stored.

@@ -50,6 +50,15 @@ std::string semBrancosNoFim(std::string s)
 
 }  // namespace
 
+std::string_view SemBrancos(std::string_view t)
+{
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
 // ---------------------------------------------------------------- Dobra
 
 Dobra::Dobra()
@@ -67,8 +76,6 @@ Dobra::Dobra(std::vector<char16_t> pesos, char16_t suplementar) : pesos_(std::mo
 {
     pesos_.resize(0x10000, 0xFFFD);
 }
-
-char16_t Dobra::peso(char32_t c) const { return c < 0x10000 ? pesos_[c] : suplementar_; }
 
 void Dobra::dobrar(QStringView s, std::string& out) const
 {

@@ -41,13 +41,14 @@ public:
 
     void dobrar(QStringView s, std::string& out) const;
     std::string dobrar(QStringView s) const;
-    // The weight of one character (UTF-16 unit or pair already combined).
-    char16_t peso(char32_t c) const;
 
 private:
     std::vector<char16_t> pesos_;
     char16_t suplementar_ = 0xFFFD;
 };
+
+// A folded value without the blanks around it, as the server's TRIM leaves it.
+std::string_view SemBrancos(std::string_view t);
 
 // One row as the loader reads it, before folding.
 struct LinhaIndice {

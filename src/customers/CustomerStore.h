@@ -23,7 +23,6 @@ struct FiltroClientes {
     std::optional<int> codfunc;
     std::optional<int> codfilial;  // only with "multi.txt"
     std::optional<int> codregiao;
-    bool operator==(const FiltroClientes&) const = default;
 };
 
 class CustomerStore {

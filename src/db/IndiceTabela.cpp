@@ -164,8 +164,6 @@ void IndiceTabela::iniciar(const ConnectionParams& p)
 void IndiceTabela::carregar(ConnectionParams p)
 {
     static std::atomic<int> serie{0};
-    QElapsedTimer relogio;
-    relogio.start();
     try {
         Db db(QStringLiteral("indice-%1-%2").arg(def_.tabela).arg(++serie));
         p.connectTimeoutSeconds = std::max(p.connectTimeoutSeconds, 5);
@@ -201,7 +199,6 @@ void IndiceTabela::carregar(ConnectionParams p)
         std::lock_guard lock(mutex_);
         carregado_ = std::move(vivo);
         carimboCarregado_ = desde;
-        msCarga_ = relogio.elapsed();
     } catch (const DbError& e) {
         std::lock_guard lock(mutex_);
         falha_ = e.message();
@@ -225,14 +222,9 @@ bool IndiceTabela::pronto()
             if (!desdeAFalha_.isValid())
                 desdeAFalha_.start();
             if (desdeAFalha_.elapsed() > kTentarDeNovoMs) {
-                falha_.clear();
                 desdeAFalha_.invalidate();
                 lock.unlock();
-                if (carregador_.joinable())
-                    carregador_.join();
-                terminou_ = false;
-                iniciado_ = false;
-                iniciar(params_);
+                recomecar();
             }
         }
         return false;
@@ -242,6 +234,21 @@ bool IndiceTabela::pronto()
     if (carregador_.joinable())
         carregador_.join();
     return true;
+}
+
+void IndiceTabela::recomecar()
+{
+    vivo_.reset();
+    if (carregador_.joinable())
+        carregador_.join();
+    {
+        std::lock_guard lock(mutex_);
+        carregado_.reset();
+        falha_.clear();
+    }
+    terminou_ = false;
+    iniciado_ = false;
+    iniciar(params_);
 }
 
 bool IndiceTabela::esperar(int ms)
@@ -298,18 +305,7 @@ bool IndiceTabela::atualizar(Db& db)
             alteradas.push_back(std::move(l));
     }
     if (alteradas.size() > size_t(kMaisQueUmaOlhada)) {
-        // Loaded again from here; the server answers until then.
-        vivo_.reset();
-        if (carregador_.joinable())
-            carregador_.join();
-        {
-            std::lock_guard lock(mutex_);
-            carregado_.reset();
-            falha_.clear();
-        }
-        terminou_ = false;
-        iniciado_ = false;
-        iniciar(params_);
+        recomecar();  // the server answers until it is loaded again
         return false;
     }
     std::sort(excluidas.begin(), excluidas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });

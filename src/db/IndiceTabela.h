@@ -82,7 +82,6 @@ public:
     std::string dobrar(QStringView texto) const { return vivo_->dobra().dobrar(texto); }
 
     // Figures for the benchmarks.
-    qint64 msCarga() const { return msCarga_; }
     size_t memoria() const { return vivo_ ? vivo_->memoria() : 0; }
     int linhas() const { return vivo_ ? vivo_->linhas() : 0; }
     int ultimasAlteradas() const { return ultimasAlteradas_; }
@@ -100,6 +99,8 @@ private:
     // A row as read: key and stamp from column `desde` on, then the values.
     LinhaIndice linha(const Row& r, const QStringList& colunas, int desde, bool soChave) const;
     void carregar(ConnectionParams p);
+    // Drops what was loaded or failed and loads again in the background.
+    void recomecar();
 
     DefinicaoIndice def_;
     FormaIndice forma_;
@@ -118,6 +119,5 @@ private:
     static constexpr qint64 kTentarDeNovoMs = 60'000;
 
     qint64 ultimo_ = 0;  // the server's time at the last look (microseconds)
-    qint64 msCarga_ = 0;
     int ultimasAlteradas_ = 0;
 };

@@ -198,16 +198,7 @@ std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta&
     }
     c.aceita = [f, secoes, n, naoExcluido, tabela, veiculo, emPedido, juntos](const IndiceTexto& x, int e) {
         if (juntos && !(x.textoNulo(Chassi, e) && x.textoNulo(Cor, e))) {
-            auto aparado = [&](int col) {
-                if (x.textoNulo(col, e))
-                    return std::string_view(" ");
-                std::string_view t = x.texto(col, e);
-                while (!t.empty() && t.front() == ' ')
-                    t.remove_prefix(1);
-                while (!t.empty() && t.back() == ' ')
-                    t.remove_suffix(1);
-                return t;
-            };
+            auto aparado = [&](int col) { return x.textoNulo(col, e) ? std::string_view(" ") : SemBrancos(x.texto(col, e)); };
             std::string inteiro(x.texto(Descricao, e));
             inteiro.append(aparado(Chassi));
             inteiro.append(aparado(Cor));
