@@ -93,10 +93,17 @@ TfrmPrincipal::TfrmPrincipal(AppContext& context, QWidget* parent) : QMainWindow
     btnTrocarFilial = botao("btnTrocarFilial", QStringLiteral("Trocar Filial"));
     for (QPushButton* b : {btnCadCli, SpeedButton4, AdvGlowButton4, SpeedButton1, SpeedButton3})
         linha->addWidget(b);
+    // These appear once their screens are registered (CadClienteUpdate).
+    btnTitulos = botao("btnTitulos", QStringLiteral("Títulos"));
+    btnCaixa = botao("btnCaixa", QStringLiteral("Caixa"));
+    btnNFe = botao("btnNFe", QStringLiteral("Gerar NF-e"));
+    for (QPushButton* b : {btnTitulos, btnCaixa, btnNFe}) {
+        linha->addWidget(b);
+        b->hide();
+    }
     // Buttons of screens that this program does not have stay hidden.
-    const char* ocultos[][2] = {{"btnNFe", "Gerar NF-e"}, {"btnCaixa", "Caixa"},   {"btnTitulos", "Títulos"},
-                                {"btnPagar", "Pagar"},    {"btnAvulso", "Avulso"}, {"btnCartoes", "Cartões"},
-                                {"btnCheques", "Cheques"}};
+    const char* ocultos[][2] = {{"btnPagar", "Pagar"},   {"btnAvulso", "Avulso"},
+                                {"btnCartoes", "Cartões"}, {"btnCheques", "Cheques"}};
     for (const auto& o : ocultos)
         botao(o[0], QString::fromUtf8(o[1]))->hide();
     btnTrocarFilial->hide();
@@ -196,6 +203,13 @@ TfrmPrincipal::TfrmPrincipal(AppContext& context, QWidget* parent) : QMainWindow
     RetornodaOficina1 = acao(operacoes, "RetornodaOficina1", QStringLiteral("Retorno da Oficina"));
     MateriaPrima1 = acao(operacoes, "MateriaPrima1", QStringLiteral("Perda de Material"));
     FichadeProduo1 = acao(operacoes, "FichadeProduo1", QStringLiteral("Ficha de Produção"));
+    Maletas1 = acao(operacoes, "Maletas1", QStringLiteral("Maletas"));
+    QMenu* gerencia = menuBar()->addMenu(QStringLiteral("Gerência"));
+    Painel1 = acao(gerencia, "Painel1", QStringLiteral("Painel"));
+    Cotacoes1 = acao(gerencia, "Cotacoes1", QStringLiteral("Cotações"));
+    ReajustePrecos1 = acao(gerencia, "ReajustePrecos1", QStringLiteral("Reajuste de Preços"));
+    ConfiguracaoFiscal1 = acao(gerencia, "ConfiguracaoFiscal1", QStringLiteral("Configuração Fiscal"));
+    Impressoras1 = acao(gerencia, "Impressoras1", QStringLiteral("Impressoras"));
 
     telas_ = {{btnCadCli, QStringLiteral("TfrmCadClientes")},
               {SpeedButton4, QStringLiteral("TfrmCadastroProdutos")},
@@ -208,7 +222,16 @@ TfrmPrincipal::TfrmPrincipal(AppContext& context, QWidget* parent) : QMainWindow
               {LocalizaoEstoque1, QStringLiteral("TfrmLocalizaMateriaPrima")},
               {RetornodaOficina1, QStringLiteral("TfrmRetornoMaterial")},
               {MateriaPrima1, QStringLiteral("TfrmPerdaMaterial")},
-              {FichadeProduo1, QStringLiteral("TfrmControleMateriaisNovo")}};
+              {FichadeProduo1, QStringLiteral("TfrmControleMateriaisNovo")},
+              {btnTitulos, QStringLiteral("TfrmTitulos")},
+              {btnCaixa, QStringLiteral("TfrmCaixa")},
+              {btnNFe, QStringLiteral("TfrmNotasFiscais")},
+              {Maletas1, QStringLiteral("TfrmMaletas")},
+              {Painel1, QStringLiteral("TfrmPainel")},
+              {Cotacoes1, QStringLiteral("TfrmCotacoes")},
+              {ReajustePrecos1, QStringLiteral("TfrmReajustePrecos")},
+              {ConfiguracaoFiscal1, QStringLiteral("TfrmConfiguracaoFiscal")},
+              {Impressoras1, QStringLiteral("TfrmImpressoras")}};
     for (const auto& [objeto, tela] : telas_) {
         const QString nome = tela;
         if (auto* b = qobject_cast<QPushButton*>(objeto))
@@ -343,8 +366,11 @@ void TfrmPrincipal::CadClienteUpdate()
         bool ativo = ctx.screens.has(tela);
         if (objeto == btnCadCli)
             ativo = ativo && podeClientes;
-        if (auto* b = qobject_cast<QPushButton*>(objeto))
+        if (auto* b = qobject_cast<QPushButton*>(objeto)) {
             b->setEnabled(ativo);
+            if (b == btnTitulos || b == btnCaixa || b == btnNFe)
+                b->setVisible(ctx.screens.has(tela));
+        }
         else if (auto* a = qobject_cast<QAction*>(objeto))
             a->setEnabled(ativo);
     }

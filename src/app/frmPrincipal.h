@@ -44,6 +44,10 @@ public:
     QPushButton* btnSair;
     QPushButton* btnAmmy;
     QPushButton* btnTrocarFilial;
+    // Shown once their screens are registered.
+    QPushButton* btnNFe;
+    QPushButton* btnCaixa;
+    QPushButton* btnTitulos;
 
     QAction* Oficinas1;
     QAction* Logoff1;
@@ -54,6 +58,12 @@ public:
     QAction* RetornodaOficina1;
     QAction* MateriaPrima1;      // Perda de Material
     QAction* FichadeProduo1;
+    QAction* Maletas1;
+    QAction* Painel1;
+    QAction* Cotacoes1;
+    QAction* ReajustePrecos1;
+    QAction* ConfiguracaoFiscal1;
+    QAction* Impressoras1;
 
     QLabel* lblSaudacao;
     QLabel* lblBackup;
