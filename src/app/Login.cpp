@@ -1,6 +1,7 @@
 #include "Login.h"
 
 #include "Formato.h"
+#include "MailSettingsStore.h"
 #include "frmAniversario.h"
 #include "frmEscolheFilial.h"
 
@@ -309,6 +310,16 @@ void TLogin::Login()
     // The warning speaks of the branch the user works in.
     principal_.backupTexto = QStringLiteral("Última Cópia de Segurança feita foi em ") + FormatarData(ultBackup(ctx.parametros));
     principal_.backupVisivel = BackupAtrasado(ultBackup(ctx.parametros), hoje);
+    // The administrators hear once, on this workstation, that stored mail
+    // passwords are locked with the key published with the program.
+    if (usuario.integer(u"perfil") == 1 && MailSettingsStore::chaveEhPadrao(ctx.settings)
+        && ctx.settings.value(QStringLiteral("security/avisoChavePadrao")).isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("A senha do e-mail está guardada com a chave padrão da instalação, que é pública. "
+                                            "Defina uma chave própria (mailKey na seção [security] do tressolas.ini), "
+                                            "a mesma em todas as estações, e salve a senha de novo."),
+                             QStringLiteral("Atenção"));
+        ctx.settings.setValue(QStringLiteral("security/avisoChavePadrao"), hoje.toString(Qt::ISODate));
+    }
     accept();
 }
 

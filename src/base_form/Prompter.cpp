@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,6 +38,8 @@ void show(QMessageBox::Icon icon, const QString& text, const QString& caption, c
 {
     QWidget* parent = parentWidget();
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    // Messages carry what the user typed: "<b>" must show as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
@@ -63,6 +66,7 @@ bool MessageBoxPrompter::ask(const QString& text, const QString& caption)
 {
     QWidget* parent = parentWidget();
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     box.setDefaultButton(QMessageBox::Yes);
@@ -73,13 +77,18 @@ bool MessageBoxPrompter::ask(const QString& text, const QString& caption)
 
 std::optional<QString> MessageBoxPrompter::input(const QString& title, const QString& prompt, const QString& initial)
 {
-    bool ok = false;
     QWidget* parent = parentWidget();
-    const QString r = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    QInputDialog dlg(parent);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(initial);
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        l->setTextFormat(Qt::PlainText);
+    const bool ok = dlg.exec() == QDialog::Accepted;
     reactivate(parent);
     if (!ok)
         return std::nullopt;
-    return r;
+    return dlg.textValue();
 }
 
 QString MessageBoxPrompter::openFile(const QString& caption, const QString& dir, const QString& filter)

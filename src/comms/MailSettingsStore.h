@@ -1,9 +1,11 @@
 #pragma once
 // The branch's outgoing-mail account (columns of its cadparametos row) and
-// the company lines of the message. The password is kept encrypted with
-// AES_ENCRYPT under the installation's key, hex-encoded behind a marker so
-// that a password still stored in plain text is told apart and converted at
-// the next save.
+// the company lines of the message. The password is encrypted here, on the
+// workstation (AES-256-GCM under a key derived from the installation's mail
+// key, random salt and IV, "$tm1$" + base64), so that neither the key nor
+// the password ever travels in a statement. Older databases hold it as
+// "*" + HEX(AES_ENCRYPT(password, aesKey)) or in plain text: both are read
+// (the former decrypted here too) and written in the new form at the next save.
 
 #include "Db.h"
 
@@ -20,15 +22,36 @@ struct MailSettingsLidas {
     bool existe = false;           // the branch has a parameter row
     MailSettings valores;
     bool senhaEmTextoPuro = false;  // to be converted at the next save
+    bool senhaFormaAntiga = false;  // AES_ENCRYPT form: converted at the next save too
     bool senhaIlegivel = false;     // encrypted under another key: shown empty
 };
 
+class Settings;
+
 class MailSettingsStore {
 public:
-    // "*" + HEX(AES_ENCRYPT(password, key)); plain passwords never look like that.
-    static constexpr int kMaxBytesSenha = 111;  // what varchar(255) holds in that form
+    // The longest password whose stored form still fits PasswordEmail varchar(255).
+    static constexpr int kMaxBytesSenha = 111;
+    // The installation's default key, published with the program: while it
+    // is in use, a stored password is only obscured.
+    static constexpr const char* kChavePadrao = "4739";
 
-    MailSettingsStore(Db& db, QString aesKey) : db_(db), key_(std::move(aesKey)) {}
+    // chave: the mail key (new form); chaveAntiga: the key of the old AES_ENCRYPT form.
+    MailSettingsStore(Db& db, QString chave, QString chaveAntiga)
+        : db_(db), key_(std::move(chave)), keyAntiga_(std::move(chaveAntiga)) {}
+    MailSettingsStore(Db& db, const Settings& settings);
+
+    // security/mailKey, or security/aesKey (default "4739") when there is none.
+    static QString chaveDoEmail(const Settings& settings);
+    static bool chaveEhPadrao(const Settings& settings);
+
+    // The stored form of a password; a fresh salt and IV each time.
+    static QString cifrar(const QString& senha, const QString& chave);
+    // The password of a "$tm1$" form; nullopt when the key does not open it.
+    static std::optional<QString> decifrar(const QString& guardada, const QString& chave);
+    // The password of a "*" + HEX(AES_ENCRYPT(...)) form, decrypted here as the
+    // server would (AES-128-ECB, key folded into 16 bytes).
+    static std::optional<QString> decifrarFormaAntiga(const QString& guardada, const QString& chave);
 
     MailSettingsLidas carregar(const QString& codfilial);
     Row empresa(const QString& codempresa);
@@ -45,5 +68,5 @@ public:
 
 private:
     Db& db_;
-    QString key_;
+    QString key_, keyAntiga_;
 };

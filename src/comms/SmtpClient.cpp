@@ -131,6 +131,19 @@ QString enderecoDoComando(const QString& comando)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// Loopback only by its literal name or address: a name the resolver might
+// answer differently for is treated as remote.
+bool hostLocal(const QString& host)
+{
+    QString h = host.trimmed();
+    if (h.startsWith(u'[') && h.endsWith(u']'))
+        h = h.mid(1, h.size() - 2);
+    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress a(h);
+    return !a.isNull() && a.isLoopback();
+}
+
 SmtpResult traduzir(CURLcode rc, const char* errbuf, const Conversa& c, const SmtpServer& s)
 {
     const QString erro = QString::fromUtf8(errbuf);
@@ -210,15 +223,20 @@ bool SmtpClient::enderecoValido(const QString& e)
 std::optional<QStringList> SmtpClient::enderecos(const QString& lista, QString* invalido)
 {
     static const QRegularExpression separador(QStringLiteral("[,;]"));
-    static const QRegularExpression comNome(QStringLiteral(R"(<([^<>]*)>\s*$)"));
+    // "Nome <endereço>": the name may not itself look like (part of) an
+    // address, or "a@b\r\nRCPT TO:<x@y>" would quietly become x@y.
+    static const QRegularExpression comNome(QStringLiteral(R"(^([^<>@"]*|"[^"]*")\s*<([^<>]*)>$)"));
     QStringList out;
-    for (QString parte : lista.split(separador, Qt::SkipEmptyParts)) {
-        parte = semControles(parte).trimmed();
+    for (const QString& bruta : lista.split(separador, Qt::SkipEmptyParts)) {
+        const QString parte = semControles(bruta).trimmed();
         if (parte.isEmpty())
             continue;
+        // A line break inside an address is never typing: the whole list is refused.
+        const bool controles = semControles(bruta.trimmed()) != bruta.trimmed();
+        const bool angulo = parte.contains(u'<') || parte.contains(u'>');
         const auto m = comNome.match(parte);
-        const QString e = m.hasMatch() ? m.captured(1).trimmed() : parte;
-        if (!enderecoValido(e)) {
+        const QString e = m.hasMatch() ? m.captured(2).trimmed() : parte;
+        if (controles || (angulo && !m.hasMatch()) || !enderecoValido(e)) {
             if (invalido)
                 *invalido = parte;
             return std::nullopt;
@@ -305,6 +323,15 @@ SmtpResult SmtpClient::enviar(const SmtpServer& s, const MailMessage& msg)
         if (!QFileInfo(a).isFile() || !QFileInfo(a).isReadable())
             return {false, QStringLiteral("O anexo \"%1\" não foi encontrado; a mensagem não foi enviada.").arg(a), {}};
 
+    // A user name and password never cross the network in clear; a server on
+    // this same machine is not reached through the network.
+    if (s.tls == SmtpTls::Nenhum && s.auth != SmtpAuth::Nenhuma && !hostLocal(s.host))
+        return {false,
+                QStringLiteral("O servidor de e-mail está configurado sem conexão segura (Tipo TLS \"NÃO SUPORTADO\"): "
+                               "o usuário e a senha não são enviados sem criptografia. Escolha outro Tipo TLS; a "
+                               "mensagem não foi enviada."),
+                {}};
+
     QUrl url;
     url.setScheme(s.tls == SmtpTls::Implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"));
     url.setHost(s.host.trimmed());
@@ -336,9 +363,9 @@ SmtpResult SmtpClient::enviar(const SmtpServer& s, const MailMessage& msg)
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, registrar);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &conversa);
 
-    curl_easy_setopt(c, CURLOPT_USE_SSL, s.tls == SmtpTls::Explicito ? long(CURLUSESSL_TRY)
-                                         : s.tls == SmtpTls::Nenhum  ? long(CURLUSESSL_NONE)
-                                                                     : long(CURLUSESSL_ALL));
+    // STARTTLS is required whenever it is asked for: "try" would let a server
+    // that does not offer it (or whoever strips the offer) read the login.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, s.tls == SmtpTls::Nenhum ? long(CURLUSESSL_NONE) : long(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray ca = s.caFile.toLocal8Bit();

@@ -16,8 +16,8 @@ class Settings;
 enum class SmtpTls {
     Implicito,   // smtps://, TLS from the first byte
     Requerido,   // STARTTLS, refused server = failure
-    Explicito,   // STARTTLS when the server offers it
-    Nenhum,      // plain text
+    Explicito,   // STARTTLS as well: a server without it is a failure
+    Nenhum,      // plain text: no login, except to this same machine
 };
 
 // "Autenticação" of the branch's settings.

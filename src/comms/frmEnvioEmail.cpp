@@ -64,7 +64,7 @@ QButtonGroup* grupoRadio(QGroupBox* caixaGrupo, const std::vector<std::pair<QStr
 
 TfrmEnvioEmail::TfrmEnvioEmail(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Envio de E-Mail"), parent),
-      store_(context.db, context.settings.aesKey())
+      store_(context.db, context.settings)
 {
     setObjectName(QStringLiteral("TfrmEnvioEmail"));
     criarWidgets();

@@ -28,6 +28,8 @@ public:
         settings->setValue(QStringLiteral("database/name"), p.database);
         settings->setValue(QStringLiteral("database/user"), p.user);
         settings->setValue(QStringLiteral("database/password"), p.password);
+        // An installation with its own mail key: the default key's warning has its own test.
+        settings->setValue(QStringLiteral("security/mailKey"), QStringLiteral("chave-da-instalacao"));
         ctx.reset(new AppContext{db, *settings, prompter, screens, {}, {}, {}, {}});
     }
     QTemporaryDir dir;

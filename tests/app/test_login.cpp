@@ -1,6 +1,7 @@
 // The login: passwords (encrypted, plain text converted, wrong), blocked
 // users, branches, the birthday window and the backup warning.
 #include "Login.h"
+#include "MailSettingsStore.h"
 #include "ShellFixture.h"
 #include "frmAniversario.h"
 #include "frmEscolheFilial.h"
@@ -150,6 +151,33 @@ TEST_F(LoginUmaEmpresa, OneCompanyNeverReadsTheBranchRows)
     EXPECT_TRUE(shell->prompter.records().empty());
     EXPECT_EQ(ctx().sessao.codempresa, QStringLiteral("1"));
     EXPECT_EQ(db().scalar(u"select count(*) from cadusurfilial where codusur = 7").toInt(), 1);
+}
+
+// While the mail password's key is the one published with the program, an
+// administrator (profile 1) is told once on this workstation; others never.
+TEST_F(LoginUmaEmpresa, DefaultMailKeyIsToldOnceToTheAdministrators)
+{
+    shell->settings->setValue(QStringLiteral("security/mailKey"), QString());
+    const struct {
+        const char* login;
+        const char* senha;
+        int avisos;
+    } passos[] = {{"VEND", "venda", 0}, {"ADMIN", "admin", 1}, {"ADMIN", "admin", 0}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.login);
+        shell->prompter.clear();
+        TLogin dlg(ctx());
+        entrar(dlg, QString::fromLatin1(p.login), QString::fromLatin1(p.senha));
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        ASSERT_EQ(int(shell->prompter.records().size()), p.avisos) << shell->prompter.texts().join(u'|').toStdString();
+        if (p.avisos)
+            EXPECT_TRUE(shell->prompter.last().text.startsWith(
+                QStringLiteral("A senha do e-mail está guardada com a chave padrão da instalação")));
+    }
+    // A key of its own (the mail key, or the installation's) is not the default.
+    EXPECT_TRUE(MailSettingsStore::chaveEhPadrao(*shell->settings));
+    shell->settings->setValue(QStringLiteral("security/aesKey"), QStringLiteral("outra-chave"));
+    EXPECT_FALSE(MailSettingsStore::chaveEhPadrao(*shell->settings));
 }
 
 TEST_F(LoginUmaEmpresa, BlockedUserIsToldAndTheProgramEnds)

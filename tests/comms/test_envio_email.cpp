@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -238,7 +239,8 @@ TEST_F(EnvioEmail, StartTlsETlsImplicitoComCertificadoProprio)
         {SmtpTestServer::Tls::StartTls, "R", "S"},   // STARTTLS required, best SASL mechanism
         {SmtpTestServer::Tls::StartTls, "E", "D"},   // STARTTLS when offered, AUTH LOGIN
         {SmtpTestServer::Tls::Implicito, "I", "D"},  // TLS from the first byte
-        {SmtpTestServer::Tls::Nenhum, "E", "N"},     // not offered: plain, no AUTH
+        {SmtpTestServer::Tls::Nenhum, "N", "N"},     // plain, no AUTH
+        {SmtpTestServer::Tls::Nenhum, "N", "D"},     // plain login: allowed to this same machine only
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tls) + c.auth);
@@ -338,6 +340,9 @@ TEST_F(EnvioEmail, EnderecosInvalidosNaoChegamAoServidor)
         {"edtCC", QStringLiteral("c@z.test>\r\nRCPT TO:<e@v.test"),
          QStringLiteral("O endereço \"c@z.test>RCPT TO:<e@v.test\" em \"Cópia para:\" não é válido.")},
         {"edtBCC", QStringLiteral("d @w.test"), QStringLiteral("O endereço \"d @w.test\" em \"BCC:\" não é válido.")},
+        // A pasted line break would have left only the address after it.
+        {"edPara", QStringLiteral("a@b.com\r\nRCPT TO:<x@evil.com>"),
+         QStringLiteral("O endereço \"a@b.comRCPT TO:<x@evil.com>\" em \"Para:\" não é válido.")},
         {"edtPorta", QStringLiteral("25a"), QStringLiteral("A porta do servidor de e-mail deve ser um número de 1 a 65535.")},
     };
     for (const Caso& c : casos) {
@@ -353,6 +358,71 @@ TEST_F(EnvioEmail, EnderecosInvalidosNaoChegamAoServidor)
         EXPECT_TRUE(t.enviarLigado());
     }
     EXPECT_TRUE(srv.mensagens().isEmpty());
+}
+
+// The login never travels in clear: "EXPLICITO" requires STARTTLS (a server
+// that does not offer it, or an attacker who strips the offer, gets nothing),
+// and "NÃO SUPORTADO" refuses a login to any server but this machine.
+TEST_F(EnvioEmail, LoginNuncaViajaSemCriptografia)
+{
+    SmtpTestServer semTls(SmtpTestServer::Tls::Nenhum, kUsuario + u':' + kSenha);
+    const QString semStartTls =
+        QStringLiteral("O servidor de e-mail não aceitou a conexão segura (STARTTLS); a mensagem não foi enviada.");
+    const QString semCriptografia = QStringLiteral(
+        "O servidor de e-mail está configurado sem conexão segura (Tipo TLS \"NÃO SUPORTADO\"): o usuário e a senha "
+        "não são enviados sem criptografia. Escolha outro Tipo TLS; a mensagem não foi enviada.");
+    struct Caso {
+        const char* nome;
+        QString host;
+        const char* auth;
+        const char* tls;
+        QString mensagem;
+    } casos[] = {
+        {"EXPLICITO com login", QStringLiteral("127.0.0.1"), "D", "E", semStartTls},
+        {"EXPLICITO sem login", QStringLiteral("127.0.0.1"), "N", "E", semStartTls},
+        // A documentation address (RFC 5737): the refusal comes before any connection.
+        {"NÃO SUPORTADO com login, servidor remoto", QStringLiteral("192.0.2.10"), "D", "N", semCriptografia},
+        {"NÃO SUPORTADO com SASL, nome remoto", QStringLiteral("smtp.aurora.test"), "S", "N", semCriptografia},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        p().clear();
+        TfrmEnvioEmail f(app->ctx());
+        Tela t{f};
+        t.servidor(semTls.port(), c.auth, c.tls, kSenha);
+        t.set("edSMTP", c.host);
+        t.set("edPara", QStringLiteral("a@x.test"));
+        f.btnENVIARClick();
+        ASSERT_EQ(p().records().size(), 1u) << p().texts().join(u'|').toStdString();
+        EXPECT_EQ(p().last().text, c.mensagem) << p().lastErrorDetail.toStdString();
+        EXPECT_FALSE(sucesso());
+    }
+    EXPECT_TRUE(semTls.mensagens().isEmpty());
+    // The same login to this machine itself is allowed without TLS.
+    for (const QString& local : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        SCOPED_TRACE(local.toStdString());
+        EXPECT_TRUE(SmtpClient::enviar(
+                        [&] {
+                            SmtpServer s;
+                            s.host = local;
+                            s.port = semTls.port();
+                            s.usuario = kUsuario;
+                            s.senha = kSenha;
+                            s.auth = SmtpAuth::Padrao;
+                            s.tls = SmtpTls::Nenhum;
+                            return s;
+                        }(),
+                        [] {
+                            MailMessage m;
+                            m.remetente = QStringLiteral("vendas@aurora.test");
+                            m.para = {QStringLiteral("a@x.test")};
+                            m.assunto = QStringLiteral("LOCAL");
+                            return m;
+                        }())
+                        .ok);
+    }
+    ASSERT_EQ(semTls.mensagens().size(), 2);
+    EXPECT_TRUE(semTls.mensagens()[0].value(QStringLiteral("auth")).toBool());
 }
 
 // ------------------------------------------------------------ pure pieces of the message
@@ -385,7 +455,9 @@ TEST(SmtpCabecalhos, ListasDeEnderecos)
     EXPECT_EQ(SmtpClient::enderecos(QStringLiteral(" a@x.test ,b@y.test; Nome <c@z.test>,")),
               (QStringList{QStringLiteral("a@x.test"), QStringLiteral("b@y.test"), QStringLiteral("c@z.test")}));
     EXPECT_EQ(SmtpClient::enderecos(QStringLiteral("  ")), QStringList{});
-    for (const char* ruim : {"a", "a@", "@x", "a@@x", "a b@x", "a@x>y", "a@x..y", "<a@x"}) {
+    for (const char* ruim : {"a", "a@", "@x", "a@@x", "a b@x", "a@x>y", "a@x..y", "<a@x", "a@b.com\r\nRCPT TO:<x@evil.com>",
+                             "a@b.com RCPT TO:<x@evil.com>", "a\r\n@x.test", "Nome <a@x.test> <b@y.test>",
+                             "Nome <a@x.test> lixo"}) {
         QString qual;
         EXPECT_FALSE(SmtpClient::enderecos(QString::fromLatin1(ruim), &qual)) << ruim;
         EXPECT_FALSE(qual.isEmpty()) << ruim;
@@ -396,6 +468,13 @@ TEST(SmtpCabecalhos, ListasDeEnderecos)
 
 TEST_F(EnvioEmail, ConfiguracoesVoltamIguaisESenhaNaoFicaEmTextoPuro)
 {
+    const QString chave = QStringLiteral("chave-do-email-Zq81");
+    app->settings().setValue(QStringLiteral("security/mailKey"), chave);
+    // Every statement the server receives while the settings are saved and read back.
+    db().exec(u"set global general_log = 0");
+    db().exec(u"set global log_output = 'TABLE'");
+    db().exec(u"truncate table mysql.general_log");
+    db().exec(u"set global general_log = 1");
     {
         TfrmEnvioEmail f(app->ctx());
         Tela t{f};
@@ -409,22 +488,52 @@ TEST_F(EnvioEmail, ConfiguracoesVoltamIguaisESenhaNaoFicaEmTextoPuro)
         t.radio("RadioGroup2", "I");
         f.btnSalvarClick();
         EXPECT_EQ(p().texts(), QStringList{QStringLiteral("Configurações de e-mail salvas.")});
+        TfrmEnvioEmail again(app->ctx());
+        EXPECT_EQ(Tela{again}.text("edPassword"), kSenha);
     }
+    db().exec(u"set global general_log = 0");
+    EXPECT_GT(db().scalar(u"select count(*) from mysql.general_log where argument like '%PasswordEmail%'").toInt(), 0);
+    // Neither the key nor the password (nor its hex) ever reached the server in a statement.
+    for (const QByteArray& segredo : {chave.toUtf8(), QByteArray("s3nh"), QByteArray("s3nh").toHex()})
+        EXPECT_EQ(db().scalar(u"select count(*) from mysql.general_log where instr(argument, ?) > 0",
+                              {QString::fromLatin1(segredo)})
+                      .toInt(),
+                  0)
+            << segredo.toStdString();
+    db().exec(u"truncate table mysql.general_log");
+
     const Row r = db().first(u"select * from cadparametos where CodFilial = 1");
     EXPECT_EQ(r.text(u"SMTPMail"), QStringLiteral("smtp.aurora.test"));
     EXPECT_EQ(r.integer(u"PortaEmail"), 465);
     EXPECT_EQ(r.text(u"SSLEmail"), QStringLiteral("S"));
     EXPECT_EQ(r.text(u"TLSEmail"), QStringLiteral("I"));
     const QString guardada = r.text(u"PasswordEmail");
-    EXPECT_NE(guardada, kSenha);
     EXPECT_FALSE(guardada.contains(QStringLiteral("s3nh")));
-    EXPECT_TRUE(guardada.startsWith(u'*'));
-    // The installation's key opens it, as it opens user passwords.
-    EXPECT_EQ(QString::fromUtf8(db().scalar(u"select AES_DECRYPT(UNHEX(SUBSTRING(PasswordEmail, 2)), ?) from cadparametos "
-                                            u"where CodFilial = 1",
-                                            {app->settings().aesKey()})
-                                    .toByteArray()),
-              kSenha);
+    ASSERT_TRUE(guardada.startsWith(QStringLiteral("$tm1$"))) << guardada.toStdString();
+    EXPECT_LE(guardada.size(), 255);
+    // An independent implementation (Python's cryptography) opens it with the
+    // documented recipe: PBKDF2-SHA256, 100000 rounds, AES-256-GCM.
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, base64\n"
+                             "from cryptography.hazmat.primitives.ciphers.aead import AESGCM\n"
+                             "from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC\n"
+                             "from cryptography.hazmat.primitives import hashes\n"
+                             "b = base64.b64decode(sys.argv[1][5:])\n"
+                             "sal, iv, tag, c = b[:16], b[16:28], b[28:44], b[44:]\n"
+                             "k = PBKDF2HMAC(hashes.SHA256(), 32, sal, 100000).derive(sys.argv[2].encode())\n"
+                             "sys.stdout.buffer.write(AESGCM(k).decrypt(iv, c + tag, b'$tm1$'))\n"),
+              guardada, chave});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()), kSenha) << py.readAllStandardError().toStdString();
+    // Each save draws a new salt and IV; another key opens nothing.
+    EXPECT_NE(MailSettingsStore::cifrar(kSenha, chave), MailSettingsStore::cifrar(kSenha, chave));
+    EXPECT_EQ(MailSettingsStore::decifrar(guardada, chave), std::optional<QString>(kSenha));
+    EXPECT_FALSE(MailSettingsStore::decifrar(guardada, QStringLiteral("4739")));
+    QString mexida = guardada;
+    mexida[20] = mexida[20] == u'A' ? u'B' : u'A';
+    EXPECT_FALSE(MailSettingsStore::decifrar(mexida, chave));
 
     TfrmEnvioEmail f(app->ctx());
     Tela t{f};
@@ -452,11 +561,36 @@ TEST_F(EnvioEmail, SenhaAindaEmTextoPuroELidaEConvertidaAoSalvar)
         f.btnSalvarClick();
     }
     const QString guardada = db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 2").toString();
-    EXPECT_TRUE(guardada.startsWith(u'*')) << guardada.toStdString();
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("$tm1$"))) << guardada.toStdString();
     TfrmEnvioEmail f(filial.ctx());
     EXPECT_EQ(Tela{f}.text("edPassword"), QStringLiteral("antiga'1"));
     // Branch 1 was not touched.
     EXPECT_EQ(db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 1").toString(), matriz);
+}
+
+// The form older installations stored (AES_ENCRYPT by the server under the
+// installation's key) is still read, here on the workstation, and written in
+// the new form at the next save.
+TEST_F(EnvioEmail, SenhaNaFormaAntigaELidaEConvertidaAoSalvar)
+{
+    db().exec(u"update cadparametos set PasswordEmail = concat('*', hex(AES_ENCRYPT(?, ?))) where CodFilial = 2",
+              {kSenha, app->settings().aesKey()});
+    EXPECT_EQ(MailSettingsStore::decifrarFormaAntiga(
+                  db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 2").toString(),
+                  app->settings().aesKey()),
+              std::optional<QString>(kSenha));
+    TestApp filial(db(), QStringLiteral("ADMIN"), 2);
+    {
+        TfrmEnvioEmail f(filial.ctx());
+        Tela t{f};
+        EXPECT_EQ(t.text("edPassword"), kSenha);
+        t.set("edPOP3", QStringLiteral("pop.antiga.test"));
+        f.btnSalvarClick();
+    }
+    const QString guardada = db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 2").toString();
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("$tm1$"))) << guardada.toStdString();
+    TfrmEnvioEmail f(filial.ctx());
+    EXPECT_EQ(Tela{f}.text("edPassword"), kSenha);
 }
 
 TEST_F(EnvioEmail, SenhaDeOutraChaveNaoEApagadaAoSalvar)
