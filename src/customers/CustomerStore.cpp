@@ -12,6 +12,13 @@ constexpr auto kExcluir = u"delete from cadcliente where codcli = ?";
 constexpr auto kTemPedido = u"select 1 from pedido where codcli = ? limit 1";
 constexpr auto kTemReceber = u"select 1 from contasreceber where codcli = ? limit 1";
 constexpr auto kTemNota = u"select 1 from nfsaidas where codcli = ? limit 1";
+// The deletion's own checks: the customer's row is locked and the locking
+// reads hold off an order, receivable or invoice for it until the deletion
+// commits (or the deletion waits for theirs).
+constexpr auto kTravarCliente = u"select codcli from cadcliente where codcli = ? for update";
+constexpr auto kTravarPedido = u"select 1 from pedido where codcli = ? limit 1 lock in share mode";
+constexpr auto kTravarReceber = u"select 1 from contasreceber where codcli = ? limit 1 lock in share mode";
+constexpr auto kTravarNota = u"select 1 from nfsaidas where codcli = ? limit 1 lock in share mode";
 constexpr auto kCpfDuplicado = u"select 1 from cadcliente where cpf = ? and codcli <> ? limit 1";
 constexpr auto kCnpjDuplicado = u"select 1 from cadcliente where cnpj = ? and codcli <> ? limit 1";
 constexpr auto kParametros = u"select * from cadparametos where codempresa = ?";
@@ -43,8 +50,10 @@ constexpr auto kCriarTelefone =
     u"CREATE TABLE IF NOT EXISTS Telefone ( Telefone varchar(20) NOT NULL DEFAULT '', CodCidade int DEFAULT 0, "
     u"Cidade varchar(40) DEFAULT NULL, UF varchar(2) DEFAULT NULL, Enviado char(1) DEFAULT 'N', PRIMARY KEY (Telefone) ) "
     u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci";
-constexpr auto kFornecedorPorCnpj = u"select 1 from cadfornec where cgc = ? limit 1";
-constexpr auto kFornecedorPorCpf = u"select 1 from cadfornec where cpf = ? limit 1";
+// Locking reads in the copy's transaction: a supplier register storing the
+// same number meanwhile waits for it, and the copy waits for that one.
+constexpr auto kFornecedorPorCnpj = u"select 1 from cadfornec where cgc = ? limit 1 for update";
+constexpr auto kFornecedorPorCpf = u"select 1 from cadfornec where cpf = ? limit 1 for update";
 constexpr auto kCopiarFornecedor =
     u"insert into cadfornec (fornecedor, fantasia, endereco, bairro, uf, cidade, cep, cgc, ie, cpf, tel1, tel2, tel3, "
     u"contato, codmunicipio, insc_municipal, email) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -89,6 +98,27 @@ void CustomerStore::excluir(int codcli)
     db_.transact([&] {
         if (db_.exec(kExcluir, {codcli}) > 0)
             RegistrarExclusao(db_, QStringLiteral("cadcliente"), codcli);
+    });
+}
+
+CustomerStore::Exclusao CustomerStore::excluirSeLivre(int codcli)
+{
+    return db_.transact([&] {
+        Exclusao r;
+        if (db_.first(kTravarCliente, {codcli}).isEmpty())
+            return r;  // already gone
+        if (!db_.first(kTravarPedido, {codcli}).isEmpty())
+            r.uso = Uso::Pedidos;
+        else if (!db_.first(kTravarReceber, {codcli}).isEmpty())
+            r.uso = Uso::ContasReceber;
+        else if (!db_.first(kTravarNota, {codcli}).isEmpty())
+            r.uso = Uso::NotasFiscais;
+        if (r.uso != Uso::Livre)
+            return r;
+        r.excluido = db_.exec(kExcluir, {codcli}) > 0;
+        if (r.excluido)
+            RegistrarExclusao(db_, QStringLiteral("cadcliente"), codcli);
+        return r;
     });
 }
 
@@ -286,16 +316,16 @@ bool CustomerStore::copiarParaFornecedor(const QHash<QString, QVariant>& c)
     const QString cnpj = c.value(QStringLiteral("cnpj")).toString().trimmed();
     const QString cpf = c.value(QStringLiteral("cpf")).toString().trimmed();
     // A person has no CNPJ: the CPF tells whether the copy exists already.
-    if (!cnpj.isEmpty() ? !db_.first(kFornecedorPorCnpj, {cnpj}).isEmpty()
-                        : (!cpf.isEmpty() && !db_.first(kFornecedorPorCpf, {cpf}).isEmpty()))
-        return false;
     bool ok = false;
     const qint64 codmunicipio = c.value(QStringLiteral("codmunicipio")).toLongLong(&ok);
-    db_.transact([&] {
+    return db_.transact([&] {
+        if (!cnpj.isEmpty() ? !db_.first(kFornecedorPorCnpj, {cnpj}).isEmpty()
+                            : (!cpf.isEmpty() && !db_.first(kFornecedorPorCpf, {cpf}).isEmpty()))
+            return false;
         db_.exec(kCopiarFornecedor,
                  {t("cliente"), t("fantasia"), t("endereco"), t("bairro"), t("uf"), t("cidade"), t("cep"), t("cnpj"),
                   t("ie"), t("cpf"), t("tel1"), t("tel2"), t("tel3"), t("contato"),
                   ok ? Param(codmunicipio) : Param(nullptr), t("insc_municipal"), t("email")});
+        return true;
     });
-    return true;
 }

@@ -40,6 +40,12 @@ public:
     // What keeps a customer from being deleted, in the order the user is told.
     enum class Uso { Livre, Pedidos, ContasReceber, NotasFiscais };
     Uso emUso(int codcli);
+    // Checks and deletes in one transaction, holding the rows it checked.
+    struct Exclusao {
+        Uso uso = Uso::Livre;
+        bool excluido = false;  // false with Livre: the customer was already gone
+    };
+    Exclusao excluirSeLivre(int codcli);
 
     // Tax ids are compared as stored, punctuation included.
     bool cpfEmOutroCliente(const QString& cpf, std::optional<int> exceto);

@@ -173,8 +173,29 @@ void TfrmCadClientes::preencher(const Row& r)
             static_cast<QLineEdit*>(c.w)->setText(tem ? r.text(c.coluna) : QString());
             break;
         }
+        c.mostrado = estado(c);
     }
+    for (const char* passo : {"cpf", "cnpj", "codmunicipio"})
+        edit(QString::fromLatin1(passo))->setProperty(kPassoPendente, false);
     carregando = antes;
+}
+
+// What the field shows, to tell a field the user changed from one as loaded.
+QString TfrmCadClientes::estado(const Campo& c)
+{
+    switch (c.tipo) {
+    case Tipo::Marca:
+        return static_cast<QCheckBox*>(c.w)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    case Tipo::Opcoes:
+    case Tipo::Lista: {
+        auto* cb = static_cast<QComboBox*>(c.w);
+        return QString::number(cb->currentIndex()) + u'|' + cb->currentData().toString();
+    }
+    case Tipo::Memo:
+        return static_cast<QPlainTextEdit*>(c.w)->toPlainText();
+    default:
+        return static_cast<QLineEdit*>(c.w)->text();
+    }
 }
 
 // The record's values as they are to be written; nullopt (after telling the
@@ -184,6 +205,10 @@ std::optional<ValoresCliente> TfrmCadClientes::coletar()
     ValoresCliente v;
     for (Campo& c : campos_) {
         if (c.coluna.isEmpty() || c.coluna == u"codcli" || c.tipo == Tipo::Leitura || c.tipo == Tipo::LeituraData)
+            continue;
+        // An edit writes only what its user changed: another workstation's
+        // change of any other column stays.
+        if (modo_ == 2 && estado(c) == c.mostrado)
             continue;
         const QString rotulo = QString(c.rotulo).remove(u':').replace(u'\n', u' ').trimmed();
         auto recusar = [&](const QString& msg) {
@@ -239,8 +264,6 @@ std::optional<ValoresCliente> TfrmCadClientes::coletar()
         }
         case Tipo::Decimal: {
             const QString t = textoGravado(c.coluna);
-            if (modo_ == 2 && static_cast<QLineEdit*>(c.w)->text() == c.mostrado)
-                break;  // untouched: the stored value stays as it is
             const auto n = LerNumero(t);
             if (!t.isEmpty() && !n && PareceNumero(t))
                 return recusar(MensagemNumeroGrande(rotulo));  // more digits than any column holds
@@ -469,14 +492,17 @@ void TfrmCadClientes::btnAlterarClick()
 
 void TfrmCadClientes::btnSalvarClick()
 {
-    // F5 saves with the cursor still in a changed tax-id box: its step runs first.
-    QWidget* foco = focusWidget();
-    if (foco && foco == edit(QStringLiteral("cpf")) && foco->property(kPassoPendente).toBool())
+    // F5 or a click saves with the cursor still in a changed box: every
+    // field step that has not run on what is there now runs first.
+    auto pendente = [this](const char* coluna) { return edit(QString::fromLatin1(coluna))->property(kPassoPendente).toBool(); };
+    if (pendente("cpf"))
         edtCpfExit();
-    else if (foco && foco == edit(QStringLiteral("cnpj")) && foco->property(kPassoPendente).toBool())
+    if (pendente("cnpj") && btnSalvar->isEnabled())
         edtCNPJExit();
     if (!btnSalvar->isEnabled())
-        return;  // the step found a duplicate
+        return;  // a step found a duplicate
+    if (pendente("codmunicipio") && !edtCodMunicipioExit())
+        return;  // the municipality was not found: city, UF and CEP would not match the code
     if (!criticaCadCli())
         return;
     if (textoGravado("codmunicipio").size() < 5) {
@@ -533,9 +559,10 @@ std::optional<ValoresCliente> TfrmCadClientes::valoresAGravar()
         return std::nullopt;
     valores->emplace_back(QStringLiteral("dtultalteracao"), QDate::currentDate());
     valores->emplace_back(QStringLiteral("usualteracao"), ctx.sessao.login);
-    valores->emplace_back(QStringLiteral("CodFilial"), ctx.sessao.codempresa.toInt());
     valores->emplace_back(QStringLiteral("importado"), "N");
     if (modo_ == 1) {
+        // The branch that registers the customer; an edit elsewhere keeps it.
+        valores->emplace_back(QStringLiteral("CodFilial"), ctx.sessao.codempresa.toInt());
         valores->emplace_back(QStringLiteral("usuario"), ctx.sessao.login);
         valores->emplace_back(QStringLiteral("codusuario"), ctx.sessao.codusur.isEmpty() ? Param(nullptr)
                                                                                         : Param(ctx.sessao.codusur.toInt()));
@@ -633,14 +660,27 @@ void TfrmCadClientes::btnExcluirClick()
         ctx.prompter.info(QStringLiteral("Operação abortada com sucesso."), kAtencao);
         return;
     }
+    CustomerStore::Exclusao r;
     try {
-        if (const QString motivo = motivoParaNaoExcluir(int(store_.emUso(codcli_))); !motivo.isEmpty()) {
-            ctx.prompter.error(motivo, kAtencao, {});
-            return;
-        }
-        store_.excluir(codcli_);
+        r = store_.excluirSeLivre(codcli_);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("O cliente não foi excluído."), e);
+        return;
+    }
+    if (const QString motivo = motivoParaNaoExcluir(int(r.uso)); !motivo.isEmpty()) {
+        ctx.prompter.error(motivo, kAtencao, {});
+        return;
+    }
+    if (!r.excluido) {
+        // Another workstation deleted it first.
+        ctx.prompter.warning(QStringLiteral("Este cliente não existe mais no cadastro; nada foi excluído."), kAtencao);
+        desabilitaCampos();
+        botoes(true, false, false, false, false, true, false);
+        codcli_ = 0;
+        modo_ = 0;
+        limparCampos();
+        limparConta();
+        AtualizaLista();
         return;
     }
     desabilitaCampos();

@@ -42,7 +42,8 @@ public:
     void btnSiteSintegraClick();
     void edtCpfExit();
     void edtCNPJExit();
-    void edtCodMunicipioExit();
+    // True when the code names a municipality (found or chosen in the search).
+    bool edtCodMunicipioExit();
     void DBGrid1DblClick();
     void DBCheckBox1Click();
     void AtualizaLista();
@@ -94,7 +95,7 @@ private:
         int pagina;
         int span = 1;  // how many label+box cells of the page's grid it takes
         QWidget* w = nullptr;
-        QString mostrado;  // a number's text as loaded: untouched, it is not written back
+        QString mostrado;  // the field as loaded: untouched, it is not written back
     };
 
     void montarTela();
@@ -115,6 +116,7 @@ private:
     void preencher(const Row& r);
     void limparCampos();
     std::optional<ValoresCliente> coletar();
+    static QString estado(const Campo& c);
     std::optional<ValoresCliente> valoresAGravar();
     static QString motivoParaNaoExcluir(int uso);
     bool criticaCadCli();

@@ -141,16 +141,17 @@ void TfrmCadClientes::onDadosCnpj(const DadosCnpj& d)
     }
 }
 
-void TfrmCadClientes::edtCodMunicipioExit()
+bool TfrmCadClientes::edtCodMunicipioExit()
 {
     if (textoGravado("codmunicipio").isEmpty())
         setTexto("codmunicipio", QStringLiteral("0"));
+    edit(QStringLiteral("codmunicipio"))->setProperty(kPassoPendente, false);
     Row m;
     try {
         m = store_.municipio(textoGravado("codmunicipio").toLongLong());
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o município."), e);
-        return;
+        return false;
     }
     if (!m.isEmpty()) {
         setTexto("cidade", TirarAcentos(m.text(u"nome")).toUpper());
@@ -160,12 +161,14 @@ void TfrmCadClientes::edtCodMunicipioExit()
         // A municipality without a general CEP leaves the typed one alone.
         if (!m.text(u"cepmu").trimmed().isEmpty())
             setTexto("cep", m.text(u"cepmu"));
-        return;
+        return true;
     }
     if (!ctx.prompter.ask(QStringLiteral("Não foi encontrado esse município. Deseja procura-lo agora?"), kAtencao))
-        return;
-    TfrmProcMunicipios dlg(ctx, [this](const Row& r) { onMunicipioEscolhido(r); }, this);
+        return false;
+    bool escolheu = false;
+    TfrmProcMunicipios dlg(ctx, [this, &escolheu](const Row& r) { onMunicipioEscolhido(r); escolheu = true; }, this);
     ctx.screens.exec(dlg);
+    return escolheu;
 }
 
 void TfrmCadClientes::onMunicipioEscolhido(const Row& m)

@@ -526,7 +526,7 @@ void TfrmCadClientes::ligarSinais()
     onExit(edit(QStringLiteral("cpf")), [this] { if (btnCancelar->isEnabled()) edtCpfExit(); });
     onExit(edit(QStringLiteral("cnpj")), [this] { if (btnCancelar->isEnabled()) edtCNPJExit(); });
     onExit(edit(QStringLiteral("codmunicipio")), [this] { if (btnCancelar->isEnabled()) edtCodMunicipioExit(); });
-    for (QLineEdit* e : {edit(QStringLiteral("cpf")), edit(QStringLiteral("cnpj"))})
+    for (QLineEdit* e : {edit(QStringLiteral("cpf")), edit(QStringLiteral("cnpj")), edit(QStringLiteral("codmunicipio"))})
         connect(e, &QLineEdit::textChanged, this, [this, e] { e->setProperty(kPassoPendente, !carregando); });
 
     connect(edtProcura, &QLineEdit::textChanged, this, &TfrmCadClientes::AtualizaLista);

@@ -11,6 +11,18 @@ constexpr auto kTemRemessa = u"select 1 from estoqueterceiro where codoficina = 
 constexpr auto kTemPagar = u"select 1 from contaspagar where codfornec = ? and dtpagamento is null limit 1";
 constexpr auto kCnpjDuplicado = u"select 1 from cadfornec where cgc = ? and codfornec <> ? limit 1";
 constexpr auto kCpfDuplicado = u"select 1 from cadfornec where cpf = ? and codfornec <> ? limit 1";
+// The same checks as locking reads, in the transaction that writes: the
+// index range of the tax id stays locked until the commit, so a second
+// workstation storing the same number waits and then sees it.
+constexpr auto kTravarCnpj = u"select 1 from cadfornec where cgc = ? and codfornec <> ? limit 1 for update";
+constexpr auto kTravarCpf = u"select 1 from cadfornec where cpf = ? and codfornec <> ? limit 1 for update";
+// A deletion holds the supplier's row and what it checked until it commits.
+constexpr auto kTravarFornecedor = u"select codfornec from cadfornec where codfornec = ? for update";
+constexpr auto kTravarRemessa =
+    u"select 1 from estoqueterceiro where codoficina = ? and status = 'E' limit 1 lock in share mode";
+constexpr auto kTravarPagar =
+    u"select 1 from contaspagar where codfornec = ? and dtpagamento is null limit 1 lock in share mode";
+constexpr auto kTravarOficina = u"select codoficina from cadoficina where codoficina = ? for update";
 constexpr auto kNormalizarLogradouro =
     u"update cadfornec set TipoLogradouro = '35' where TipoLogradouro is null or TipoLogradouro = '' "
     u"or TipoLogradouro = 'AVENIDA'";
@@ -36,10 +48,11 @@ constexpr auto kTotais =
     u"count(case when dtpagamento is null and dtvencimento < current_date then 1 end) qtatraso, "
     u"greatest(0, ifnull(max(datediff(ifnull(dtpagamento, current_date), dtvencimento)), 0)) maxatraso "
     u"from contaspagar where codfornec = ?";
-constexpr auto kClientePorCnpj = u"select 1 from cadcliente where cnpj = ? limit 1";
-constexpr auto kClientePorCpf = u"select 1 from cadcliente where cpf = ? limit 1";
+// Locking reads: the check and the copy are one unit (see kTravarCnpj).
+constexpr auto kClientePorCnpj = u"select 1 from cadcliente where cnpj = ? limit 1 for update";
+constexpr auto kClientePorCpf = u"select 1 from cadcliente where cpf = ? limit 1 for update";
 constexpr auto kClientePorNome = u"select 1 from cadcliente where cliente = ? and ifnull(cnpj, '') = '' "
-                                 u"and ifnull(cpf, '') = '' limit 1";
+                                 u"and ifnull(cpf, '') = '' limit 1 for update";
 constexpr auto kCopiarCliente =
     u"insert into cadcliente (cliente, endereco, bairro, cidade, uf, cep, cpf, tel1, tel2, tel3, contato, fantasia, "
     u"codmunicipio, ie, numero, cnpj, dtcadastro, usuario, CodFilial) "
@@ -151,6 +164,46 @@ bool SupplierStore::excluir(int codfornec)
     return db_.transact([&] { return db_.exec(kExcluir, {codfornec}) > 0; });
 }
 
+SupplierStore::Exclusao SupplierStore::excluirSeLivre(int codfornec)
+{
+    return db_.transact([&] {
+        Exclusao r;
+        if (db_.first(kTravarFornecedor, {codfornec}).isEmpty())
+            return r;  // already gone
+        if (!db_.first(kTravarRemessa, {codfornec}).isEmpty())
+            r.uso = Uso::Remessas;
+        else if (!db_.first(kTravarPagar, {codfornec}).isEmpty())
+            r.uso = Uso::ContasPagar;
+        if (r.uso == Uso::Livre)
+            r.excluido = db_.exec(kExcluir, {codfornec}) > 0;
+        return r;
+    });
+}
+
+SupplierStore::Gravacao SupplierStore::gravar(std::optional<int> codfornec, const Valores& valores, const QString& cnpj,
+                                              const QString& cpf)
+{
+    return db_.transact([&] {
+        Gravacao g;
+        if (!cnpj.isEmpty() && !db_.first(kTravarCnpj, {cnpj, codfornec.value_or(0)}).isEmpty()) {
+            g.situacao = Gravacao::CnpjDuplicado;
+            return g;
+        }
+        if (!cpf.isEmpty() && !db_.first(kTravarCpf, {cpf, codfornec.value_or(0)}).isEmpty()) {
+            g.situacao = Gravacao::CpfDuplicado;
+            return g;
+        }
+        if (!codfornec) {
+            g.codfornec = inserir(valores);
+        } else if (atualizar(*codfornec, valores)) {
+            g.codfornec = *codfornec;
+        } else {
+            g.situacao = Gravacao::Inexistente;
+        }
+        return g;
+    });
+}
+
 SupplierStore::Uso SupplierStore::emUso(int codfornec)
 {
     if (!db_.first(kTemRemessa, {codfornec}).isEmpty())
@@ -230,20 +283,20 @@ bool SupplierStore::copiarParaCliente(const Row& f, const QString& usuario, int 
     const QString cpf = f.text(u"cpf").trimmed();
     // A person has no CNPJ: the CPF tells whether the copy exists already;
     // without either tax id, the name does.
-    const bool existe = !cnpj.isEmpty()  ? !db_.first(kClientePorCnpj, {cnpj}).isEmpty()
-                        : !cpf.isEmpty() ? !db_.first(kClientePorCpf, {cpf}).isEmpty()
-                                         : !db_.first(kClientePorNome, {f.text(u"fornecedor").trimmed()}).isEmpty();
-    if (existe)
-        return false;
     const Param codmunicipio = f.isNull(u"codmunicipio") ? Param(nullptr) : Param(f.integer(u"codmunicipio"));
-    db_.transact([&] {
+    return db_.transact([&] {
+        const bool existe = !cnpj.isEmpty()  ? !db_.first(kClientePorCnpj, {cnpj}).isEmpty()
+                            : !cpf.isEmpty() ? !db_.first(kClientePorCpf, {cpf}).isEmpty()
+                                             : !db_.first(kClientePorNome, {f.text(u"fornecedor").trimmed()}).isEmpty();
+        if (existe)
+            return false;
         db_.exec(kCopiarCliente, {t(u"fornecedor"), t(u"endereco"), t(u"bairro"), t(u"cidade"), t(u"uf"), t(u"cep"),
                                   t(u"cpf"), t(u"tel1"), t(u"tel2"), t(u"tel3"), t(u"contato"), t(u"fantasia"),
                                   codmunicipio, t(u"ie"), t(u"numero"), t(u"cgc"),
                                   usuario.isEmpty() ? Param(nullptr) : Param(usuario),
                                   codfilial > 0 ? Param(codfilial) : Param(nullptr)});
+        return true;
     });
-    return true;
 }
 
 // ---------------------------------------------------------------- workshops
@@ -276,7 +329,9 @@ bool SupplierStore::atualizarOficina(int codoficina, const Valores& valores)
 
 bool SupplierStore::excluirOficina(int codoficina)
 {
-    return db_.transact([&] { return db_.exec(kExcluirOficina, {codoficina}) > 0; });
+    return db_.transact([&] {
+        return !db_.first(kTravarOficina, {codoficina}).isEmpty() && db_.exec(kExcluirOficina, {codoficina}) > 0;
+    });
 }
 
 Rows SupplierStore::listarOficinas(const FiltroFornecedores& f, int limite)

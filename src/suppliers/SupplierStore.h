@@ -46,6 +46,21 @@ public:
     // What keeps a supplier from being deleted, in the order the user is told.
     enum class Uso { Livre, Remessas, ContasPagar };
     Uso emUso(int codfornec);
+    // Checks and deletes in one transaction, holding the rows it checked.
+    struct Exclusao {
+        Uso uso = Uso::Livre;
+        bool excluido = false;  // false with Livre: the supplier was already gone
+    };
+    Exclusao excluirSeLivre(int codfornec);
+
+    // Inserts (no codfornec) or updates, with the duplicate CNPJ and CPF
+    // checks in the same transaction as locking reads, so that two
+    // workstations can never both store the same number.
+    struct Gravacao {
+        enum Situacao { Gravado, CnpjDuplicado, CpfDuplicado, Inexistente } situacao = Gravado;
+        int codfornec = 0;
+    };
+    Gravacao gravar(std::optional<int> codfornec, const Valores& valores, const QString& cnpj, const QString& cpf);
 
     // Tax ids are compared as stored, punctuation included.
     bool cnpjEmOutroFornecedor(const QString& cnpj, std::optional<int> exceto);
@@ -72,6 +87,7 @@ public:
     Row carregarOficina(int codoficina);
     int inserirOficina(const Valores& valores);
     bool atualizarOficina(int codoficina, const Valores& valores);
+    // False when the workshop was already gone (nothing deleted).
     bool excluirOficina(int codoficina);
     Rows listarOficinas(const FiltroFornecedores& f, int limite);
     qint64 contarOficinas(const FiltroFornecedores& f);

@@ -18,6 +18,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 // The screen with its helpers for tests: widgets by name, no browser.
 struct Tela {
@@ -942,4 +946,130 @@ TEST_F(Clientes, SupplierCopyTakesTheLongestTexts)
     EXPECT_EQ(db().scalar(u"select count(*) from cadfornec where cgc = '28.117.466/0001-08'").toInt(), 0);
     db().exec(u"alter table cadfornec modify bairro varchar(100) DEFAULT NULL");
     t.f->btnCancelarClick();
+}
+
+// ---------------------------------------------------------------- edits and deletions among workstations
+
+// An edit writes only the fields its user changed: what another workstation
+// changed meanwhile (another field, the branch) survives.
+TEST_F(Clientes, EditWritesOnlyWhatTheUserChangedAndKeepsTheBranch)
+{
+    critica(db(), "N");
+    db().exec(u"insert into cadcliente (cliente, codmunicipio, cidade, uf, tel1, tel2, obs, CodFilial, limcred) "
+              u"values ('CLIENTE DAS DUAS ESTACOES', 3526902, 'LIMEIRA', 'SP', '(19) 3333-1111', '(19) 3333-2222', "
+              u"'OBS ANTIGA', 2, 100)");
+    const int cod = int(db().lastInsertId());
+    Tela t(db());
+    abrirCliente(t, cod);
+    t.f->btnAlterarClick();
+    {
+        auto outra = testDb().connect(QStringLiteral("outra_estacao"));
+        outra->exec(u"update cadcliente set tel2 = '(19) 4444-5555', obs = 'OBS DA OUTRA', limcred = 900 where codcli = ?",
+                    {cod});
+    }
+    t.set("edtTel1", "(19) 98888-7777");
+    t.f->btnSalvarClick();
+    EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
+    const Row r = db().first(u"select * from cadcliente where codcli = ?", {cod});
+    EXPECT_EQ(r.text(u"tel1"), "(19) 98888-7777");   // this station's change
+    EXPECT_EQ(r.text(u"tel2"), "(19) 4444-5555");    // the other's changes
+    EXPECT_EQ(r.text(u"obs"), "OBS DA OUTRA");
+    EXPECT_EQ(r.decimal(u"limcred"), Decimal(900));
+    EXPECT_EQ(r.integer(u"CodFilial"), 2);           // the editor works in branch 1
+    EXPECT_EQ(r.text(u"usualteracao"), t.app.ctx().sessao.login);
+    EXPECT_EQ(t.text("edtTel2"), "(19) 4444-5555");  // the screen shows the row as stored now
+}
+
+// F5 or a click on "Salvar" with the cursor still in a changed box runs that
+// box's step first: the new municipality code is saved with its own city.
+TEST_F(Clientes, SaveRunsThePendingStepOfTheFocusedBox)
+{
+    critica(db(), "N");
+    db().exec(u"insert into cadcliente (cliente, codmunicipio, cidade, uf, codpais, pais) "
+              u"values ('CLIENTE QUE MUDOU', 3526902, 'LIMEIRA', 'SP', 1058, 'BRASIL')");
+    const int cod = int(db().lastInsertId());
+    Tela t(db());
+    t.f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.f.get()));
+    t.f->activateWindow();
+    for (bool tecla : {true, false}) {
+        SCOPED_TRACE(tecla ? "F5" : "clique");
+        abrirCliente(t, cod);
+        t.f->btnAlterarClick();
+        auto* mun = t.w("edtCodMunicipio");
+        mun->setFocus();
+        mun->selectAll();
+        QTest::keyClicks(mun, tecla ? "1302603" : "1100205");
+        if (tecla)
+            QTest::keyClick(mun, Qt::Key_F5);
+        else
+            t.f->btnSalvarClick();  // the click's own focus change is not needed for the step to run
+        const Row r = db().first(u"select codmunicipio, cidade, uf from cadcliente where codcli = ?", {cod});
+        EXPECT_EQ(r.integer(u"codmunicipio"), tecla ? 1302603 : 1100205);
+        EXPECT_EQ(r.text(u"cidade"), tecla ? "MANAUS" : "PORTO VELHO");
+        EXPECT_EQ(r.text(u"uf"), tecla ? "AM" : "RO");
+    }
+    // A code that names no municipality is not saved with the old city.
+    abrirCliente(t, cod);
+    t.f->btnAlterarClick();
+    auto* mun = t.w("edtCodMunicipio");
+    mun->setFocus();
+    mun->selectAll();
+    QTest::keyClicks(mun, "9999999");
+    t.p().clear();
+    t.p().answer(false);  // "Deseja procura-lo agora?"
+    QTest::keyClick(mun, Qt::Key_F5);
+    EXPECT_TRUE(t.p().said("Não foi encontrado esse município. Deseja procura-lo agora?"));
+    EXPECT_EQ(db().scalar(u"select codmunicipio from cadcliente where codcli = ?", {cod}).toInt(), 1100205);
+    t.f->btnCancelarClick();
+}
+
+// The check and the deletion are one transaction holding what it checked: an
+// order another workstation is writing for the customer meanwhile is waited
+// for and then keeps the customer; a customer already deleted elsewhere is
+// not reported as deleted.
+TEST_F(Clientes, DeletionChecksAndDeletesAsOne)
+{
+    auto novo = [&](const char* nome) {
+        db().exec(u"insert into cadcliente (cliente, codmunicipio) values (?, 3526902)", {nome});
+        return int(db().lastInsertId());
+    };
+    Tela t(db());
+    {
+        const int cod = novo("PEDIDO CHEGANDO");
+        abrirCliente(t, cod);
+        std::promise<void> inserido;
+        std::thread outra([&] {
+            auto c = testDb().connect(QStringLiteral("estacao_pedido"));
+            c->exec(u"start transaction");
+            c->exec(u"insert into pedido (codcli, tipopedido) values (?, 'I')", {cod});
+            inserido.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            c->exec(u"commit");
+        });
+        inserido.get_future().wait();
+        t.p().clear();
+        t.p().answer(true);
+        t.f->btnExcluirClick();
+        outra.join();
+        EXPECT_EQ(t.p().last().text,
+                  "Não posso excluir esse cliente pelo fato de existirem pedidos de vendas no código dele.");
+        EXPECT_EQ(t.contar("codcli = ?", {cod}), 1);
+        EXPECT_EQ(db().scalar(u"select count(*) from pedido p left join cadcliente c on c.codcli = p.codcli "
+                              u"where p.codcli = ? and c.codcli is null",
+                              {cod})
+                      .toInt(),
+                  0);
+    }
+    {
+        const int cod = novo("JA EXCLUIDO");
+        abrirCliente(t, cod);
+        db().exec(u"delete from cadcliente where codcli = ?", {cod});  // another workstation
+        t.p().clear();
+        t.p().answer(true);
+        t.f->btnExcluirClick();
+        EXPECT_EQ(t.p().last().text, "Este cliente não existe mais no cadastro; nada foi excluído.");
+        EXPECT_FALSE(t.p().said("Operação concluída com sucesso."));
+        EXPECT_EQ(t.f->codcliAtual(), 0);
+    }
 }
