@@ -40,9 +40,15 @@ Escolhido escolherMateria(AppContext& ctx, QWidget* parent, const QString& digit
                           bool procurarSempre)
 {
     if (const qint64 c = codigoDigitado(digitado); c && !procurarSempre) {
-        const Row r = MaterialStore(ctx.db).produto(c);
+        // Only a raw material is taken by its code, as the search lists them:
+        // a finished product typed here must not leave the stock as one.
+        MaterialStore store(ctx.db);
+        const Row r = store.materiaPrima(c);
         if (!r.isEmpty())
             return {r.integer(u"codprod"), r.text(u"descricao")};
+        if (!store.produto(c).isEmpty())
+            ctx.prompter.warning(QStringLiteral("O produto %1 não é uma matéria-prima: escolha a matéria-prima na lista.").arg(c),
+                                 QStringLiteral("Atenção"));
     }
     Escolhido escolhido = atual;
     TfrmProcMateriaPrima dlg(ctx, [&](const Row& r) { escolhido = {r.integer(u"codprod"), r.text(u"descricao")}; }, parent);

@@ -23,7 +23,8 @@ struct Escolhido {
 // supplier search, whose pick becomes the choice. Closing the search without
 // a pick keeps the current choice.
 Escolhido escolherOficina(AppContext& ctx, QWidget* parent, const QString& digitado, const Escolhido& atual);
-// The same for a product code, with the raw-material search; procurarSempre
+// The same for a raw material's code (any other product is refused with a
+// message), with the raw-material search; procurarSempre
 // opens the search whatever was typed (the entry screen picks by name only).
 Escolhido escolherMateria(AppContext& ctx, QWidget* parent, const QString& digitado, const Escolhido& atual,
                           bool procurarSempre = false);

@@ -7,6 +7,9 @@ namespace {
 #define PENDENTE "(0 - IFNULL(estoqueterceiro.qt,0) - IFNULL(estoqueterceiro.qtretornada,0) - IFNULL(estoqueterceiro.perda,0))"
 
 constexpr auto kProduto = u"SELECT * FROM cadprod WHERE codprod = ?";
+// A raw material as the material searches list them.
+constexpr auto kMateriaPrima =
+    u"SELECT codprod, descricao FROM cadprod WHERE codprod = ? AND materiaprima = 'S' AND IFNULL(revenda,'') <> 'N'";
 constexpr auto kOficina = u"SELECT codfornec, fornecedor FROM cadfornec WHERE codfornec = ?";
 constexpr auto kEstoque = u"SELECT IFNULL(qtestoque,0) FROM cadprod WHERE codprod = ?";
 
@@ -51,7 +54,7 @@ constexpr auto kLocalizacao =
 // The stock leaves only if it is still there when the shipment is written.
 constexpr auto kBaixaEnvio =
     u"UPDATE cadprod SET qtestoque = IFNULL(qtestoque,0) - ?, quota = IFNULL(quota,0) - ?"
-    " WHERE codprod = ? AND IFNULL(qtestoque,0) >= ?";
+    " WHERE codprod = ? AND IFNULL(qtestoque,0) >= ? AND materiaprima = 'S' AND IFNULL(revenda,'') <> 'N'";
 constexpr auto kInsereEnvio =
     u"INSERT INTO estoqueterceiro (codoficina, codmateria, qt, vlcusto, USUARIO, codusur, hora, dtestoque, status)"
     " SELECT codfornec, ?, ?, 0, ?, ?, CURRENT_TIME, CURRENT_DATE, 'E' FROM cadfornec WHERE codfornec = ?";
@@ -148,6 +151,8 @@ void MaterialStore::garanteColunaRetorno()
 
 Row MaterialStore::produto(qint64 codprod) { return db_.first(kProduto, {codprod}); }
 
+Row MaterialStore::materiaPrima(qint64 codprod) { return db_.first(kMateriaPrima, {codprod}); }
+
 Row MaterialStore::oficina(qint64 codfornec) { return db_.first(kOficina, {codfornec}); }
 
 Decimal MaterialStore::estoque(qint64 codprod)
@@ -199,7 +204,7 @@ MaterialStore::Envio MaterialStore::enviar(qint64 codoficina, qint64 codmateria,
     try {
         db_.transact([&] {
             if (db_.exec(kBaixaEnvio, {qt, qt, codmateria, qt}) != 1)
-                throw Recusa{int(Envio::SemEstoque)};
+                throw Recusa{int(materiaPrima(codmateria).isEmpty() ? Envio::NaoEMateriaPrima : Envio::SemEstoque)};
             if (db_.exec(kInsereEnvio, {codmateria, -qt, op.login, usuario(op), codoficina}) != 1)
                 throw Recusa{int(Envio::OficinaInexistente)};
             if (idEnvio)

@@ -27,6 +27,8 @@ public:
 
     // ---- Lookups -----------------------------------------------------------
     Row produto(qint64 codprod);
+    // The product when it is a raw material (what the material searches list); empty otherwise.
+    Row materiaPrima(qint64 codprod);
     Row oficina(qint64 codfornec);
     Decimal estoque(qint64 codprod);
     // Raw materials (materiaprima "S", revenda not "N") by the start of the name.
@@ -46,9 +48,9 @@ public:
     Rows localizacao(qint64 codmateria);
 
     // ---- Shipment ----------------------------------------------------------
-    enum class Envio { Gravado, SemEstoque, OficinaInexistente };
+    enum class Envio { Gravado, SemEstoque, OficinaInexistente, NaoEMateriaPrima };
     // Takes qt out of the material's stock only if it is still there at the
-    // moment of writing; answers the new shipment's Id in idEnvio.
+    // moment of writing, and only of a raw material; answers the new shipment's Id in idEnvio.
     Envio enviar(qint64 codoficina, qint64 codmateria, Decimal qt, const Operador& op, qint64* idEnvio = nullptr);
     // Every open shipment, newest first (the sending screen's list).
     Rows enviosAbertos();

@@ -189,7 +189,8 @@ void TfrmEnvioMaterial::btnInserirClick()
     }
     const auto q = LerQuantidade(edtQt->text());
     if (!q) {
-        ctx.prompter.warning(MensagemQuantidade(QStringLiteral("Quantidade Enviada")), QStringLiteral("Atenção"));
+        ctx.prompter.warning(MensagemQuantidadeInvalida(QStringLiteral("Quantidade Enviada"), edtQt->text()),
+                             QStringLiteral("Atenção"));
         edtQt->setFocus();
         return;
     }
@@ -205,6 +206,12 @@ void TfrmEnvioMaterial::btnInserirClick()
         ctx.prompter.error(kMaiorQueEstoque, QStringLiteral("Atenção"), QString());
         edtQtChange();
         edtQt->setFocus();
+        return;
+    }
+    if (r == MaterialStore::Envio::NaoEMateriaPrima) {
+        ctx.prompter.warning(QStringLiteral("O produto %1 não é uma matéria-prima: nada foi enviado.").arg(material_.codigo),
+                             QStringLiteral("Atenção"));
+        edtCodProd->setFocus();
         return;
     }
     if (r == MaterialStore::Envio::OficinaInexistente) {

@@ -55,6 +55,7 @@ TfrmInserirMateriaPrima::TfrmInserirMateriaPrima(AppContext& context, QWidget* p
     connect(btnInserir, &QPushButton::clicked, this, &TfrmInserirMateriaPrima::btnInserirClick);
     connect(edtQt, &QLineEdit::textChanged, this, &TfrmInserirMateriaPrima::edtQtChange);
     onExit(edtCodProd, [this] { edtCodProdExit(); });
+    onExit(edtQt, [this] { edtQtExit(); });
     connect(edtCodProd, &QLineEdit::textEdited, this, [this] { codigoEditado_ = true; });
     resize(760, 480);
     ocioso();
@@ -129,6 +130,19 @@ void TfrmInserirMateriaPrima::edtQtChange()
     btnInserir->setEnabled(edtQt->isEnabled() && material_.codigo > 0 && q.has_value());
 }
 
+// Leaving the quantity says what is wrong with it, as Perda and Retorno do,
+// instead of only leaving "Inserir" off.
+void TfrmInserirMateriaPrima::edtQtExit()
+{
+    const QWidget* destino = QApplication::focusWidget();
+    if (!edtQt->isEnabled() || material_.codigo <= 0 || destino == btnCancelar || destino == btnSair)
+        return;
+    if (!LerQuantidade(edtQt->text())) {
+        ctx.prompter.warning(MensagemQuantidadeInvalida(QStringLiteral("Quantidade"), edtQt->text()), QStringLiteral("Atenção"));
+        edtQt->setFocus();
+    }
+}
+
 void TfrmInserirMateriaPrima::btnInserirClick()
 {
     if (material_.codigo <= 0) {
@@ -138,7 +152,7 @@ void TfrmInserirMateriaPrima::btnInserirClick()
     }
     const auto q = LerQuantidade(edtQt->text());
     if (!q) {
-        ctx.prompter.warning(MensagemQuantidade(QStringLiteral("Quantidade")), QStringLiteral("Atenção"));
+        ctx.prompter.warning(MensagemQuantidadeInvalida(QStringLiteral("Quantidade"), edtQt->text()), QStringLiteral("Atenção"));
         edtQt->setFocus();
         return;
     }

@@ -29,6 +29,7 @@ public:
     void btnCancelarClick();
     void edtCodProdExit();
     void edtQtChange();
+    void edtQtExit();
     void btnInserirClick();
     const Escolhido& material() const { return material_; }
 

@@ -1,6 +1,7 @@
 #include "materiais.h"
 
 #include "Formato.h"
+#include "Texto.h"
 
 #include <QRegularExpression>
 
@@ -13,10 +14,23 @@ std::optional<Decimal> LerQuantidade(const QString& typed)
     static const QRegularExpression milhares(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$"));
     if (t.contains(u'.') && !t.contains(u',') && !milhares.match(t).hasMatch())
         return std::nullopt;
+    // The places are counted as typed: "1,99999999" must not become 2 by
+    // rounding before the four-place rule looks at it.
+    if (const qsizetype virgula = t.lastIndexOf(u','); virgula >= 0 && t.size() - virgula - 1 > 4)
+        return std::nullopt;
     const std::optional<Decimal> q = LerNumero(t);
-    if (!q || *q <= Decimal(0) || q->rounded(4) != *q)
+    if (!q || *q <= Decimal(0) || q->rounded(4) != *q || !CabeNaColuna(*q, 15, 4))
         return std::nullopt;
     return q;
+}
+
+QString MensagemQuantidadeInvalida(const QString& campo, const QString& typed)
+{
+    const QString t = typed.trimmed();
+    const auto n = LerNumero(t);
+    if ((n && !CabeNaColuna(*n, 15, 4)) || (!n && PareceNumero(t)))
+        return MensagemNumeroGrande(campo);
+    return MensagemQuantidade(campo);
 }
 
 QString MensagemQuantidade(const QString& campo)

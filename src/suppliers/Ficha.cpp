@@ -34,6 +34,28 @@ QString comoTexto(const Param& p)
 }
 }  // namespace
 
+std::optional<qint64> Ficha::inteiro(const QString& texto)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
+    const QString t = texto.trimmed();
+    if (!digitos.match(t).hasMatch())
+        return std::nullopt;
+    const qint64 n = t.toLongLong();
+    if (n > 2147483647)
+        return std::nullopt;  // the int columns' limit
+    return n;
+}
+
+QString Ficha::mensagemInteiro(const CampoFicha& c, const QString& texto)
+{
+    const QString rotulo = QString(c.rotulo).remove(u':').trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    if (digitos.match(texto.trimmed()).hasMatch())
+        return QStringLiteral("O valor informado em \"%1\" é maior do que o campo aceita.").arg(rotulo);
+    return QStringLiteral("O valor informado em \"%1\" não é um número inteiro (só algarismos, sem vírgula nem sinal).")
+        .arg(rotulo);
+}
+
 QHash<QString, int> Ficha::lerLarguras(Db& db, const QString& tabela)
 {
     QHash<QString, int> r;
@@ -112,8 +134,10 @@ QWidget* Ficha::criar(CampoFicha& c)
     }
     default: {
         auto* e = new QLineEdit;
+        // A whole-number box takes what is typed and refuses it with a message
+        // at saving: dropping keys silently turned "1,5" into 15 and "-1" into 1.
         if (c.tipo == CampoFicha::Inteiro)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
+            e->setMaxLength(kMaxInteiro);
         else if (c.caixa != CampoFicha::Normal)
             e->setValidator(new CaixaValidator(c.caixa == CampoFicha::Alta, e));
         if (const int largura = larguras.value(c.coluna.toLower(), 0); largura > 0 && c.tipo != CampoFicha::Inteiro) {
@@ -208,18 +232,15 @@ std::optional<Valores> Ficha::coletar(Prompter& prompter, bool novo, const std::
         } else {
             const QString t = texto(c.coluna);
             if (c.tipo == CampoFicha::Inteiro && !t.isEmpty()) {
-                bool ok = false;
-                const qint64 n = t.toLongLong(&ok);
-                if (!ok) {
-                    const QString rotulo = QString(c.rotulo).remove(u':').trimmed();
-                    prompter.info(QStringLiteral("O valor informado em \"%1\" não é um número inteiro.").arg(rotulo),
-                                  QStringLiteral("Atenção"));
+                const auto n = inteiro(t);
+                if (!n) {
+                    prompter.info(mensagemInteiro(c, t), QStringLiteral("Atenção"));
                     if (mostrar)
                         mostrar(c);
                     c.w->setFocus();
                     return std::nullopt;
                 }
-                p = Param(n);
+                p = Param(*n);
             } else if (!t.isEmpty()) {
                 p = Param(t);
             }

@@ -37,6 +37,11 @@ public:
     QHash<QString, int> larguras;  // lengths of the text columns, lower-case names
 
     static QHash<QString, int> lerLarguras(Db& db, const QString& tabela);
+    // A whole-number box's value: digits only, at most the int columns' limit.
+    static constexpr int kMaxInteiro = 11;
+    static std::optional<qint64> inteiro(const QString& texto);
+    // Why a whole-number box's text was refused, naming the field.
+    static QString mensagemInteiro(const CampoFicha& c, const QString& texto);
 
     // The page's fields on a grid of `pares` caption+box pairs per line.
     QWidget* montarPagina(int pagina, int pares);

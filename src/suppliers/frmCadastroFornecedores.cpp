@@ -92,6 +92,8 @@ void TfrmCadastroFornecedores::mostrarCampo(CampoFicha& c) { PageControl1->setCu
 void TfrmCadastroFornecedores::voltarAoRepouso()
 {
     modo_ = 0;
+    for (const char* coluna : {"cgc", "cpf", "codmunicipio"})
+        ficha_.edit(QString::fromLatin1(coluna))->setProperty(kPassoPendente, false);
     habilitaCampos(false);
     botoes(true, codfornec_ > 0, false, false, false, true, false);
     PageControl1->setFocus();  // the cursor leaves the fields that were just switched off
@@ -249,6 +251,16 @@ void TfrmCadastroFornecedores::btnSalvarClick()
 {
     if (!btnSalvar->isEnabled() || modo_ == 0)
         return;
+    // F5 or a click with the cursor still in a changed box: every field
+    // step that has not run on what is there now runs first.
+    if (passoPendente("cgc"))
+        edtCnpjExit();
+    if (passoPendente("cpf") && btnSalvar->isEnabled())
+        edtCpfExit();
+    if (!btnSalvar->isEnabled())
+        return;  // a step found a duplicate
+    if (passoPendente("codmunicipio") && !edtCodMunicipioExit())
+        return;  // no such municipality: the city and UF would not match the code
     if (ficha_.texto(QStringLiteral("fornecedor")).isEmpty()) {
         edtFornecedorExit();
         return;
@@ -257,24 +269,17 @@ void TfrmCadastroFornecedores::btnSalvarClick()
         edtCodMunicipioExit();
         return;
     }
-    // F5 inside a tax-id box saves without leaving it: the duplicate checks run here too.
-    const std::optional<int> exceto = modo_ == 1 ? std::nullopt : std::optional(codfornec_);
-    const QString cnpj = ficha_.texto(QStringLiteral("cgc")), cpf = ficha_.texto(QStringLiteral("cpf"));
+    if (!documentosValidos())
+        return;
+    // The code must name a municipality, whatever was typed since it was looked up.
     try {
-        if (!cnpj.isEmpty() && store_.cnpjEmOutroFornecedor(cnpj, exceto)) {
-            ctx.prompter.warning(
-                QStringLiteral("Este CNPJ já está cadastrado em outro fornecedor, não posso permitir a gravação."), kAtencao);
-            btnSalvar->setEnabled(false);
-            return;
-        }
-        if (!cpf.isEmpty() && store_.cpfEmOutroFornecedor(cpf, exceto)) {
-            ctx.prompter.warning(
-                QStringLiteral("Este CPF já está cadastrado em outro fornecedor, não posso permitir a gravação."), kAtencao);
-            btnSalvar->setEnabled(false);
+        const auto codigo = Ficha::inteiro(ficha_.texto(QStringLiteral("codmunicipio")));
+        if (!codigo || store_.municipio(*codigo).isEmpty()) {
+            edtCodMunicipioExit();
             return;
         }
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível verificar o CNPJ e o CPF."), e);
+        ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o município."), e);
         return;
     }
     if (ficha_.texto(QStringLiteral("diasentregamercadoria")).isEmpty())
@@ -282,11 +287,25 @@ void TfrmCadastroFornecedores::btnSalvarClick()
     auto valores = ficha_.coletar(ctx.prompter, modo_ == 1, [this](CampoFicha& c) { mostrarCampo(c); });
     if (!valores)
         return;
+    // The duplicate checks run again inside the write, holding the numbers
+    // until it commits: another workstation may be storing the same one.
+    const QString cnpj = ficha_.texto(QStringLiteral("cgc")), cpf = ficha_.texto(QStringLiteral("cpf"));
     try {
-        if (modo_ == 1) {
+        if (modo_ == 1)
             valores->emplace_back(QStringLiteral("prazoentrega"), 0);
-            codfornec_ = store_.inserir(*valores);
-        } else if (!store_.atualizar(codfornec_, *valores)) {
+        const auto g = store_.gravar(modo_ == 1 ? std::nullopt : std::optional(codfornec_), *valores, cnpj, cpf);
+        switch (g.situacao) {
+        case SupplierStore::Gravacao::CnpjDuplicado:
+        case SupplierStore::Gravacao::CpfDuplicado:
+            ctx.prompter.warning(g.situacao == SupplierStore::Gravacao::CnpjDuplicado
+                                     ? QStringLiteral("Este CNPJ já está cadastrado em outro fornecedor, não posso "
+                                                      "permitir a gravação.")
+                                     : QStringLiteral("Este CPF já está cadastrado em outro fornecedor, não posso "
+                                                      "permitir a gravação."),
+                                 kAtencao);
+            btnSalvar->setEnabled(false);
+            return;
+        case SupplierStore::Gravacao::Inexistente:
             ctx.prompter.warning(
                 QStringLiteral("Este fornecedor foi excluído em outra estação; as alterações não foram gravadas."),
                 kAtencao);
@@ -297,7 +316,10 @@ void TfrmCadastroFornecedores::btnSalvarClick()
             voltarAoRepouso();
             AtualizaLista();
             return;
+        case SupplierStore::Gravacao::Gravado:
+            break;
         }
+        codfornec_ = g.codfornec;
         carregando = true;
         ficha_.preencher(store_.carregar(codfornec_));
         carregando = false;
@@ -340,9 +362,16 @@ void TfrmCadastroFornecedores::btnExcluirClick()
         ctx.prompter.info(QStringLiteral("Operação abortada com sucesso!"), kAtencao);
         return;
     }
+    SupplierStore::Exclusao r;
     try {
+        r = store_.excluirSeLivre(codfornec);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O fornecedor não foi excluído."), e);
+        return;
+    }
+    {
         // Shipments at the workshop and unpaid bills point at this supplier.
-        switch (store_.emUso(codfornec)) {
+        switch (r.uso) {
         case SupplierStore::Uso::Remessas:
             ctx.prompter.error(QStringLiteral("Não posso excluir esse fornecedor pelo fato de existirem remessas de "
                                               "material em aberto na oficina dele."),
@@ -356,18 +385,17 @@ void TfrmCadastroFornecedores::btnExcluirClick()
         case SupplierStore::Uso::Livre:
             break;
         }
-        store_.excluir(codfornec);
-    } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("O fornecedor não foi excluído."), e);
-        return;
     }
+    if (!r.excluido)
+        ctx.prompter.warning(QStringLiteral("Este fornecedor não existe mais no cadastro; nada foi excluído."), kAtencao);
     codfornec_ = 0;
     carregando = true;
     ficha_.preencher(Row());
     carregando = false;
     voltarAoRepouso();
     AtualizaLancamentos();
-    ctx.prompter.info(QStringLiteral("Forncedor excluído com sucesso!"), kAtencao);
+    if (r.excluido)
+        ctx.prompter.info(QStringLiteral("Forncedor excluído com sucesso!"), kAtencao);
     AtualizaLista();
 }
 

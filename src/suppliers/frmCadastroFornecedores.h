@@ -40,7 +40,8 @@ public:
     void edtFornecedorExit();
     void edtCnpjExit();
     void edtCpfExit();
-    void edtCodMunicipioExit();
+    // True when the code names a municipality (found or chosen in the search).
+    bool edtCodMunicipioExit();
     void DBGrid1DblClick();
     void AtualizaLista();
     void AtualizaLancamentos();
@@ -82,6 +83,8 @@ private:
     void imprimir(TextReport& rep, bool soAbertos);
     int codfornecDaLista() const;
     void voltarAoRepouso();
+    bool passoPendente(const char* coluna);
+    bool documentosValidos();
 
     SupplierStore store_;
     Ficha ficha_;

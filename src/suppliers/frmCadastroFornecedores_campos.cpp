@@ -34,8 +34,14 @@ bool TfrmCadastroFornecedores::perguntaDocumentoInvalido(const QString& coluna, 
     return false;
 }
 
+bool TfrmCadastroFornecedores::passoPendente(const char* coluna)
+{
+    return ficha_.edit(QString::fromLatin1(coluna))->property(kPassoPendente).toBool();
+}
+
 void TfrmCadastroFornecedores::edtCnpjExit()
 {
+    ficha_.edit(QStringLiteral("cgc"))->setProperty(kPassoPendente, false);
     if (modo_ == 0)
         return;
     QString cnpj = ficha_.texto(QStringLiteral("cgc"));
@@ -96,17 +102,18 @@ void TfrmCadastroFornecedores::onDadosCnpj(const DadosCnpj& d)
 
 void TfrmCadastroFornecedores::edtCpfExit()
 {
+    ficha_.edit(QStringLiteral("cpf"))->setProperty(kPassoPendente, false);
     if (modo_ == 0)
         return;
     QString cpf = ficha_.texto(QStringLiteral("cpf"));
-    if (!cpf.isEmpty() && !cpf.startsWith(u'.') && !ValidarCPF(cpf).valido) {
+    if (!cpf.isEmpty() && !ValidarCPF(cpf).valido) {
         if (perguntaDocumentoInvalido(QStringLiteral("cpf"),
                                       QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?")))
             return;
         cpf.clear();
     }
     ficha_.widget(QStringLiteral("cgc"))->setEnabled(cpf.size() < 8);
-    if (cpf.isEmpty() || cpf.startsWith(u'.')) {
+    if (cpf.isEmpty()) {
         if (ctx.prompter.ask(QStringLiteral("Não foi digitado valores no campo de CPF deseja cadastrar o fornecedor "
                                             "mesmo assim?"),
                              kAtencao))
@@ -128,16 +135,25 @@ void TfrmCadastroFornecedores::edtCpfExit()
     btnSalvar->setEnabled(!duplicado);
 }
 
-void TfrmCadastroFornecedores::edtCodMunicipioExit()
+bool TfrmCadastroFornecedores::edtCodMunicipioExit()
 {
+    ficha_.edit(QStringLiteral("codmunicipio"))->setProperty(kPassoPendente, false);
     if (modo_ == 0)
-        return;
+        return false;
+    const QString texto = ficha_.texto(QStringLiteral("codmunicipio"));
+    const auto codigo = Ficha::inteiro(texto);
+    if (!texto.isEmpty() && !codigo) {
+        ctx.prompter.info(Ficha::mensagemInteiro(*ficha_.campo(QStringLiteral("codmunicipio")), texto), kAtencao);
+        PageControl1->setCurrentWidget(tsDados);
+        ficha_.widget(QStringLiteral("codmunicipio"))->setFocus();
+        return false;
+    }
     Row m;
     try {
-        m = store_.municipio(ficha_.texto(QStringLiteral("codmunicipio")).toLongLong());
+        m = store_.municipio(codigo.value_or(0));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível procurar o município."), e);
-        return;
+        return false;
     }
     if (!m.isEmpty()) {
         const bool antes = carregando;
@@ -147,18 +163,39 @@ void TfrmCadastroFornecedores::edtCodMunicipioExit()
         ficha_.setTexto(QStringLiteral("uf"), m.text(u"uf"));
         ficha_.setTexto(QStringLiteral("pais"), m.text(u"pais"));
         carregando = antes;
-        return;
+        return true;
     }
     if (!ctx.prompter.ask(QStringLiteral("Não foi encontrado esse município. Deseja procura-lo agora?"), kAtencao))
-        return;
+        return false;
+    bool escolheu = false;
     TfrmProcMunicipios::Opcoes op;
     op.caption = QStringLiteral("Município");
     op.rotulo = QStringLiteral("Digite o nome do Município do Fornecedor:");
     op.prefixo = true;
     op.semAcentos = true;
-    TfrmProcMunicipios dlg(ctx, op, [this](const Row& r) { onMunicipioEscolhido(r); }, this);
+    TfrmProcMunicipios dlg(ctx, op, [this, &escolheu](const Row& r) { onMunicipioEscolhido(r); escolheu = true; }, this);
     dlg.setObjectName(QStringLiteral("TfrmProcMunicipiosFornec"));
     ctx.screens.exec(dlg);
+    return escolheu;
+}
+
+// Salvar's own check of the tax ids: whatever the boxes hold, only a valid
+// CNPJ or CPF (or none) is written.
+bool TfrmCadastroFornecedores::documentosValidos()
+{
+    const std::pair<const char*, const char*> docs[] = {{"cgc", "O CNPJ informado está incorreto."},
+                                                        {"cpf", "O CPF informado está incorreto."}};
+    for (const auto& [coluna, msg] : docs) {
+        const QString t = ficha_.texto(QString::fromLatin1(coluna));
+        const bool ok = t.isEmpty() || (coluna[1] == 'g' ? ValidarCNPJ(t).valido : ValidarCPF(t).valido);
+        if (ok)
+            continue;
+        ctx.prompter.warning(QString::fromUtf8(msg) + QStringLiteral(" Corrija-o ou apague-o para gravar."), kAtencao);
+        PageControl1->setCurrentWidget(tsDados);
+        ficha_.widget(QString::fromLatin1(coluna))->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TfrmCadastroFornecedores::onMunicipioEscolhido(const Row& m)

@@ -8,4 +8,6 @@
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
+// Property of a box with a field step changed since that step last ran.
+constexpr char kPassoPendente[] = "passoPendente";
 }  // namespace

@@ -238,6 +238,10 @@ void TfrmCadastroFornecedores::ligarSinais()
     onExit(ficha_.edit(QStringLiteral("cgc")), [this] { edtCnpjExit(); });
     onExit(ficha_.edit(QStringLiteral("cpf")), [this] { edtCpfExit(); });
     onExit(ficha_.edit(QStringLiteral("codmunicipio")), [this] { edtCodMunicipioExit(); });
+    for (const char* coluna : {"cgc", "cpf", "codmunicipio"}) {
+        QLineEdit* e = ficha_.edit(QString::fromLatin1(coluna));
+        connect(e, &QLineEdit::textChanged, this, [this, e] { e->setProperty(kPassoPendente, !carregando && modo_ != 0); });
+    }
 
     connect(edtProcura, &QLineEdit::textChanged, this, &TfrmCadastroFornecedores::AtualizaLista);
     connect(rgFiltro, &QComboBox::currentIndexChanged, this, [this](int i) {

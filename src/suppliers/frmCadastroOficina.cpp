@@ -291,6 +291,12 @@ void TfrmCadastroOficina::btnSalvarClick()
 {
     if (!btnSalvar->isEnabled() || modo_ == 0)
         return;
+    if (ficha_.texto(QStringLiteral("nome")).isEmpty()) {
+        ctx.prompter.error(QStringLiteral("Por favor, digite o nome da oficina."), kAtencao, {});
+        PageControl1->setCurrentWidget(tsDados);
+        ficha_.widget(QStringLiteral("nome"))->setFocus();
+        return;
+    }
     const auto valores = ficha_.coletar(ctx.prompter, modo_ == 1, [this](CampoFicha&) {
         PageControl1->setCurrentWidget(tsDados);
     });
@@ -338,8 +344,9 @@ void TfrmCadastroOficina::btnExcluirClick()
         ctx.prompter.info(QStringLiteral("Operação abortada com sucesso!"), kAtencao);
         return;
     }
+    bool excluida = false;
     try {
-        store_.excluirOficina(cod);
+        excluida = store_.excluirOficina(cod);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("A oficina não foi excluída."), e);
         return;
@@ -348,7 +355,10 @@ void TfrmCadastroOficina::btnExcluirClick()
     carregando = true;
     ficha_.preencher(Row());
     carregando = false;
-    ctx.prompter.info(QStringLiteral("excluído com sucesso!"), kAtencao);
+    if (excluida)
+        ctx.prompter.info(QStringLiteral("excluído com sucesso!"), kAtencao);
+    else
+        ctx.prompter.warning(QStringLiteral("Esta oficina não existe mais no cadastro; nada foi excluído."), kAtencao);
     AtualizaLista();
 }
 
