@@ -16,8 +16,13 @@ std::optional<Decimal> LerQuantidade(const QString& typed)
         return std::nullopt;
     // The places are counted as typed: "1,99999999" must not become 2 by
     // rounding before the four-place rule looks at it.
-    if (const qsizetype virgula = t.lastIndexOf(u','); virgula >= 0 && t.size() - virgula - 1 > 4)
-        return std::nullopt;
+    if (const qsizetype virgula = t.lastIndexOf(u','); virgula >= 0) {
+        qsizetype fim = t.size();
+        while (fim > virgula + 1 && t.at(fim - 1) == u'0')
+            --fim;  // "2,50000" has one place
+        if (fim - virgula - 1 > 4)
+            return std::nullopt;
+    }
     const std::optional<Decimal> q = LerNumero(t);
     if (!q || *q <= Decimal(0) || q->rounded(4) != *q || !CabeNaColuna(*q, 15, 4))
         return std::nullopt;

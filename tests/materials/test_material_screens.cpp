@@ -281,3 +281,71 @@ TEST_F(TelasMateriais, LocationListsTheOpenShipmentsOfTheMaterialClicked)
     f.DBGrid1CellClick();
     EXPECT_EQ(f.localModel->rowCount(), 0);
 }
+
+// The entry says why a quantity is refused when the box is left and when
+// "Inserir" is pressed anyway, and writes nothing; a value beyond the
+// columns is named, never left for the server to refuse.
+TEST_F(TelasMateriais, EntryTellsWhyAQuantityIsRefused)
+{
+    TestApp app(db());
+    TfrmInserirMateriaPrima f(app.ctx());
+    f.btnNovoClick();
+    app.screens().expect(escolheMateria(QStringLiteral("LATÃO EM F")));
+    f.edtCodProdExit();
+    ASSERT_EQ(f.edtCodProd->text(), "1001");
+    const Decimal antes = estoqueDe(db(), 1001);
+    const qint64 linhas = contar(db(), u"SELECT COUNT(*) FROM estoque");
+    const QString formato = MensagemQuantidade(QStringLiteral("Quantidade"));
+    const QString grande = QStringLiteral("O valor informado em \"Quantidade\" é maior do que o campo aceita.");
+    const std::pair<const char*, QString> casos[] = {
+        {"1.5", formato}, {"-1", formato}, {"0", formato}, {"abc", formato}, {"1,99999999", formato},
+        {"100.000.000.000", grande}, {"99999999999999999999", grande},
+    };
+    for (const auto& [typed, mensagem] : casos) {
+        SCOPED_TRACE(typed);
+        app.prompter().clear();
+        f.edtQt->setText(QString::fromUtf8(typed));
+        EXPECT_FALSE(f.btnInserir->isEnabled());
+        f.edtQtExit();
+        EXPECT_EQ(app.prompter().texts(), QStringList{mensagem});
+        f.btnInserirClick();
+        EXPECT_EQ(app.prompter().texts(), (QStringList{mensagem, mensagem}));
+    }
+    EXPECT_EQ(estoqueDe(db(), 1001), antes);
+    EXPECT_EQ(contar(db(), u"SELECT COUNT(*) FROM estoque"), linhas);
+    // A good one says nothing.
+    app.prompter().clear();
+    f.edtQt->setText(QStringLiteral("1,5"));
+    f.edtQtExit();
+    EXPECT_TRUE(app.prompter().records().empty());
+}
+
+// A finished or unfinished product typed by its code never leaves the stock
+// as raw material: the screen refuses it and the store refuses it too.
+TEST_F(TelasMateriais, ShipmentTakesRawMaterialsOnly)
+{
+    const qint64 produto = 1;  // a finished product with stock
+    const Decimal antes = estoqueDe(db(), produto);
+    ASSERT_GT(antes, Decimal(0));
+    TestApp app(db());
+    TfrmEnvioMaterial f(app.ctx());
+    f.btnNovoClick();
+    f.EdtOficina->setText(QStringLiteral("3"));
+    f.EdtOficinaExit();
+    f.edtCodProd->setText(QString::number(produto));
+    app.screens().expect([](QDialog& dlg) {
+        EXPECT_TRUE(dynamic_cast<TfrmProcMateriaPrima*>(&dlg));
+        return int(QDialog::Rejected);
+    });
+    f.edtCodProdExit();
+    EXPECT_TRUE(app.screens().allStepsUsed());
+    EXPECT_TRUE(app.prompter().said(
+        QStringLiteral("O produto 1 não é uma matéria-prima: escolha a matéria-prima na lista.")));
+    EXPECT_EQ(f.material().codigo, 0);
+    EXPECT_FALSE(f.btnInserir->isEnabled());
+
+    const qint64 envios = contar(db(), u"SELECT COUNT(*) FROM estoqueterceiro");
+    EXPECT_EQ(MaterialStore(db()).enviar(3, produto, Decimal(1), kAdmin), MaterialStore::Envio::NaoEMateriaPrima);
+    EXPECT_EQ(estoqueDe(db(), produto), antes);
+    EXPECT_EQ(contar(db(), u"SELECT COUNT(*) FROM estoqueterceiro"), envios);
+}

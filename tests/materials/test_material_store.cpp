@@ -53,6 +53,9 @@ TEST(Quantidades, TypedQuantitiesAreAboveZeroWithACommaForDecimals)
         {"3", "3"},           {"2,5", "2.5"},   {" 0,0015 ", "0.0015"}, {"1.234,5", "1234.5"},
         {"1.000", "1000"},    {"0", nullptr},   {"-2", nullptr},        {"", nullptr},
         {"abc", nullptr},     {"2,5x", nullptr}, {"1.5", nullptr},       {"0,00001", nullptr},
+        // The places are counted as typed, before any rounding; the columns are DECIMAL(15,4).
+        {"1,99999999", nullptr}, {"1,000010", nullptr}, {"2,50000", "2.5"}, {"99.999.999.999,9999", "99999999999.9999"},
+        {"100.000.000.000", nullptr}, {"99999999999999999999", nullptr},
     };
     for (const auto& c : casos) {
         const auto q = LerQuantidade(QString::fromUtf8(c.typed));
@@ -62,6 +65,13 @@ TEST(Quantidades, TypedQuantitiesAreAboveZeroWithACommaForDecimals)
             EXPECT_FALSE(q) << c.typed;
     }
     EXPECT_EQ(MensagemQuantidade(QStringLiteral("Quantidade Enviada")).left(20), "Quantidade Enviada: ");
+    // A number too large for the columns is refused by the field's name as such.
+    for (const char* grande : {"100.000.000.000", "99999999999999999999"})
+        EXPECT_EQ(MensagemQuantidadeInvalida(QStringLiteral("Quantidade"), QString::fromLatin1(grande)),
+                  QStringLiteral("O valor informado em \"Quantidade\" é maior do que o campo aceita."))
+            << grande;
+    EXPECT_EQ(MensagemQuantidadeInvalida(QStringLiteral("Quantidade"), QStringLiteral("1,99999999")),
+              MensagemQuantidade(QStringLiteral("Quantidade")));
 }
 
 class Materiais : public DbSuite<TestDb::WithDemo> {

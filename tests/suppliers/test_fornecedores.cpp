@@ -12,12 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 const QString kCnpjNovo = QStringLiteral("52.601.815/0001-20");  // valid, nobody's
@@ -265,10 +270,16 @@ TEST_F(Fornecedores, SavingWithoutAMunicipalityLooksItUpFirst)
     EXPECT_EQ(t.text("edtPais"), "BRASIL");
     EXPECT_TRUE(db().first(u"select 1 from cadfornec where fornecedor = 'SEM MUNICIPIO'").isEmpty());
 
-    // Letters never reach the municipality code.
+    // Typed keys are never dropped behind the user's back: the box keeps them
+    // and saving refuses them by name.
     t.set("edtCodMunicipio", "");
     QTest::keyClicks(t.w("edtCodMunicipio"), "35a50b308");
-    EXPECT_EQ(t.text("edtCodMunicipio"), "3550308");
+    EXPECT_EQ(t.text("edtCodMunicipio"), "35a50b308");
+    t.p().clear();
+    t.f->btnSalvarClick();
+    EXPECT_EQ(t.dito(), "O valor informado em \"Cód. Municipio\" não é um número inteiro (só algarismos, sem vírgula "
+                        "nem sinal).");
+    EXPECT_TRUE(db().first(u"select 1 from cadfornec where fornecedor = 'SEM MUNICIPIO'").isEmpty());
     t.f->btnCancelarClick();
     EXPECT_TRUE(t.on("btnSair"));
     QTest::keyClick(t.f.get(), Qt::Key_Escape);
@@ -673,4 +684,187 @@ TEST_F(Fornecedores, KeysFollowTheButtonsAndEscWaitsWhileEditing)
     EXPECT_TRUE(t.on("btnSair"));
     QTest::keyClick(t.f.get(), Qt::Key_Escape);
     EXPECT_FALSE(t.f->isVisible());
+}
+
+// ---------------------------------------------------------------- typed input, and several workstations
+
+// "Salvar" (F5 with the cursor still in the box) checks every typed value
+// itself: a CNPJ or CPF that is not one, a municipality code that names
+// none, a whole-number box holding something else. Nothing is written.
+TEST_F(Fornecedores, SalvarChecksWhatIsStillInTheBoxes)
+{
+    const QString cnpjErrado = QStringLiteral("O CNPJ informado está incorreto. Corrija-o ou apague-o para gravar.");
+    const QString cpfErrado = QStringLiteral("O CPF informado está incorreto. Corrija-o ou apague-o para gravar.");
+    const QString perguntaCnpj = QStringLiteral("O CNPJ informado está incorreto. Deseja corrigi-lo agora?");
+    const QString perguntaCpf = QStringLiteral("O CPF informado está incorreto. Deseja corrigi-lo agora?");
+    const QString naoInteiro = QStringLiteral("O valor informado em \"%1\" não é um número inteiro (só algarismos, sem "
+                                              "vírgula nem sinal).");
+    const QString grande = QStringLiteral("O valor informado em \"%1\" é maior do que o campo aceita.");
+    const QString semMunicipio = QStringLiteral("Não foi encontrado esse município. Deseja procura-lo agora?");
+    const QString mun = QStringLiteral("Cód. Municipio"), prazo = QStringLiteral("Prazo de Entrega de Mercadorias");
+    const struct Caso {
+        const char* campo;
+        QString valor;
+        QStringList dito;
+        int respostaDoPasso;  // the box's own step asks first: -1 no question, 1 "Sim", 0 "Não"
+    } casos[] = {
+        {"edtCnpj", QStringLiteral("'; drop table"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCnpj", QStringLiteral("😀😀"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCnpj", QStringLiteral("NULL"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCnpj", QStringLiteral("1,5"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCnpj", QStringLiteral("/etc/passwd"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCnpj", QStringLiteral("13/12/2026"), {perguntaCnpj, cnpjErrado}, 1},
+        {"edtCpf", QStringLiteral(".123.456.789-00"), {perguntaCpf, cpfErrado}, 1},
+        {"edtCpf", QStringLiteral("."), {perguntaCpf, cpfErrado}, 1},
+        {"edtCodMunicipio", QStringLiteral("1.234,56"), {naoInteiro.arg(mun)}, -1},
+        {"edtCodMunicipio", QStringLiteral("00000"), {semMunicipio}, 0},
+        {"edtCodMunicipio", QStringLiteral("-3526902"), {naoInteiro.arg(mun)}, -1},
+        {"edtPrazoEntrega", QStringLiteral("1,5"), {naoInteiro.arg(prazo)}, -1},
+        {"edtPrazoEntrega", QStringLiteral("-1"), {naoInteiro.arg(prazo)}, -1},
+        {"edtPrazoEntrega", QStringLiteral("2147483648"), {grande.arg(prazo)}, -1},
+    };
+    const qint64 antes = db().scalar(u"select count(*) from cadfornec").toLongLong();
+    Tela t(db());
+    t.f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.f.get()));
+    t.f->activateWindow();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toStdString());
+        t.f->btnNovoClick();
+        t.set("edtFornecedor", "ENTRADA HOSTIL");
+        t.set("edtCodMunicipio", "3526902");
+        t.f->edtCodMunicipioExit();
+        // Typed key by key (an emoji pasted) into the box, which keeps the cursor.
+        QLineEdit* e = t.w(c.campo);
+        e->setFocus();
+        e->clear();
+        if (c.valor.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]"))))
+            e->insert(c.valor);
+        else
+            QTest::keyClicks(e, c.valor);
+        EXPECT_EQ(e->text(), c.valor) << "nothing typed is dropped";
+        t.p().clear();
+        if (c.respostaDoPasso >= 0)
+            t.p().answer(c.respostaDoPasso == 1);
+        QTest::keyClick(e, Qt::Key_F5);
+        EXPECT_EQ(t.p().texts(), c.dito);
+        EXPECT_EQ(t.f->modo(), 1);
+        EXPECT_EQ(db().scalar(u"select count(*) from cadfornec").toLongLong(), antes);
+        t.f->btnCancelarClick();
+    }
+}
+
+// The municipality typed last is saved with its own city, also with F5
+// pressed in its box.
+TEST_F(Fornecedores, SaveRunsThePendingMunicipalityStep)
+{
+    const int cod = fornecedorExtra(db(), "MUDOU DE CIDADE", nullptr, nullptr);
+    Tela t(db());
+    t.f->AtualizaLista();
+    t.editar(cod);
+    t.set("edtCodMunicipio", "1302603");
+    t.f->btnSalvarClick();
+    EXPECT_TRUE(t.p().records().empty()) << t.dito().toStdString();
+    const Row r = db().first(u"select codmunicipio, cidade, uf from cadfornec where codfornec = ?", {cod});
+    EXPECT_EQ(r.integer(u"codmunicipio"), 1302603);
+    EXPECT_EQ(r.text(u"cidade"), "MANAUS");
+    EXPECT_EQ(r.text(u"uf"), "AM");
+    db().exec(u"delete from cadfornec where codfornec = ?", {cod});
+}
+
+// Deleting checks "in use" and deletes in one transaction: a shipment
+// another workstation is writing for the supplier is waited for and keeps
+// it; a supplier or workshop deleted elsewhere first is not reported deleted.
+TEST_F(Fornecedores, DeletionChecksAndDeletesAsOne)
+{
+    Tela t(db());
+    {
+        const int cod = fornecedorExtra(db(), "REMESSA CHEGANDO", nullptr, nullptr);
+        t.f->AtualizaLista();
+        t.editar(cod);
+        std::promise<void> inserido;
+        std::thread outra([&] {
+            auto c = testDb().connect(QStringLiteral("estacao_remessa"));
+            c->exec(u"start transaction");
+            c->exec(u"insert into estoqueterceiro (codoficina, codmateria, qt, status) values (?, 1, -1, 'E')", {cod});
+            inserido.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            c->exec(u"commit");
+        });
+        inserido.get_future().wait();
+        t.p().clear();
+        t.p().answer(true);
+        t.f->btnExcluirClick();
+        outra.join();
+        EXPECT_EQ(t.p().last().text,
+                  "Não posso excluir esse fornecedor pelo fato de existirem remessas de material em aberto na oficina dele.");
+        EXPECT_FALSE(db().first(u"select 1 from cadfornec where codfornec = ?", {cod}).isEmpty());
+        db().exec(u"delete from estoqueterceiro where codoficina = ?", {cod});
+        db().exec(u"delete from cadfornec where codfornec = ?", {cod});
+    }
+    {
+        const int cod = fornecedorExtra(db(), "JA EXCLUIDO", nullptr, nullptr);
+        t.f->AtualizaLista();
+        t.editar(cod);
+        db().exec(u"delete from cadfornec where codfornec = ?", {cod});  // another workstation
+        t.p().clear();
+        t.p().answer(true);
+        t.f->btnExcluirClick();
+        EXPECT_EQ(t.dito(), "Tem certeza de que quer excluir esse fornecedor? | "
+                            "Este fornecedor não existe mais no cadastro; nada foi excluído.");
+    }
+}
+
+// Two workstations storing the same CNPJ: the second one's check waits for
+// the first one's write and then refuses; the same for the copy into the
+// customer register ("Tranformar em Cliente").
+TEST_F(Fornecedores, DuplicateTaxIdIsCheckedInsideTheWrite)
+{
+    const QString cnpj = QStringLiteral("11.222.333/0001-81");
+    auto outraEstacao = [&](const std::function<void(Db&)>& escrever) {
+        auto pronto = std::make_shared<std::promise<void>>();
+        std::future<void> f = pronto->get_future();
+        std::thread th([escrever, pronto] {
+            auto c = testDb().connect(QStringLiteral("estacao_cnpj"));
+            c->transact([&] {
+                escrever(*c);
+                pronto->set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));  // not committed yet
+            });
+        });
+        f.wait();
+        return th;
+    };
+    {
+        std::thread th = outraEstacao([&](Db& c) {
+            SupplierStore s(c);
+            const auto g = s.gravar(std::nullopt, {{QStringLiteral("fornecedor"), QStringLiteral("PRIMEIRA ESTACAO")},
+                                                   {QStringLiteral("cgc"), cnpj}},
+                                    cnpj, QString());
+            EXPECT_EQ(g.situacao, SupplierStore::Gravacao::Gravado);
+        });
+        Tela t(db());
+        t.f->btnNovoClick();
+        t.set("edtFornecedor", "SEGUNDA ESTACAO");
+        t.set("edtCodMunicipio", "3526902");
+        t.f->edtCodMunicipioExit();
+        t.set("edtCnpj", cnpj);
+        t.app.screens().expect([](QDialog&) { return int(QDialog::Rejected); });  // the registry lookup, closed
+        t.f->edtCnpjExit();  // before the other station commits: no duplicate yet
+        t.f->btnSalvarClick();
+        th.join();
+        EXPECT_EQ(t.p().last().text, "Este CNPJ já está cadastrado em outro fornecedor, não posso permitir a gravação.");
+        EXPECT_EQ(db().scalar(u"select count(*) from cadfornec where cgc = ?", {cnpj}).toInt(), 1);
+    }
+    {
+        const Row f = db().first(u"select * from cadfornec where cgc = ?", {cnpj});
+        std::thread th = outraEstacao([&](Db& c) {
+            c.exec(u"insert into cadcliente (cliente, cnpj) values ('PRIMEIRA ESTACAO', ?)", {cnpj});
+        });
+        EXPECT_FALSE(SupplierStore(db()).copiarParaCliente(f, QStringLiteral("ADMIN"), 1));
+        th.join();
+        EXPECT_EQ(db().scalar(u"select count(*) from cadcliente where cnpj = ?", {cnpj}).toInt(), 1);
+    }
+    db().exec(u"delete from cadcliente where cnpj = ?", {cnpj});
+    db().exec(u"delete from cadfornec where cgc = ?", {cnpj});
 }

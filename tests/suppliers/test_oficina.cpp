@@ -171,3 +171,27 @@ TEST_F(Oficinas, ExcluirAsksAndTellsTheOutcome)
     for (int i = 0; i < t.linhas(); ++i)
         EXPECT_NE(t.grade()->model()->index(i, 0).data().toInt(), cod) << "gone from the list";
 }
+
+// A workshop needs its name; one deleted elsewhere first is not reported deleted.
+TEST_F(Oficinas, NameRequiredAndADeletionElsewhereIsTold)
+{
+    const qint64 antes = db().scalar(u"select count(*) from cadoficina").toLongLong();
+    Tela t(db());
+    t.f->btnNovoClick();
+    t.f->btnSalvarClick();  // every field blank
+    EXPECT_EQ(t.p().texts().join(" | "), "Por favor, digite o nome da oficina.");
+    EXPECT_EQ(db().scalar(u"select count(*) from cadoficina").toLongLong(), antes);
+    t.f->btnCancelarClick();
+
+    db().exec(u"insert into cadoficina (nome, fantasia) values ('SOME NA OUTRA', 'SOME NA OUTRA')");
+    const int cod = int(db().lastInsertId());
+    t.f->AtualizaLista();
+    t.clicar(cod);
+    t.f->btnAlterarClick();
+    db().exec(u"delete from cadoficina where codoficina = ?", {cod});  // another workstation
+    t.p().clear();
+    t.p().answer(true);
+    t.f->btnExcluirClick();
+    EXPECT_EQ(t.p().texts().join(" | "),
+              "Tem certeza de que quer excluir? | Esta oficina não existe mais no cadastro; nada foi excluído.");
+}
