@@ -187,10 +187,9 @@ QString TfrmCadClientes::estado(const Campo& c)
     case Tipo::Marca:
         return static_cast<QCheckBox*>(c.w)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     case Tipo::Opcoes:
-    case Tipo::Lista: {
-        auto* cb = static_cast<QComboBox*>(c.w);
-        return QString::number(cb->currentIndex()) + u'|' + cb->currentData().toString();
-    }
+    case Tipo::Lista:
+        // The value, not the position: "Editar" reads the lists again.
+        return static_cast<QComboBox*>(c.w)->currentData().toString();
     case Tipo::Memo:
         return static_cast<QPlainTextEdit*>(c.w)->toPlainText();
     default:
