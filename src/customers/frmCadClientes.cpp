@@ -500,7 +500,8 @@ void TfrmCadClientes::btnSalvarClick()
         edtCNPJExit();
     if (!btnSalvar->isEnabled())
         return;  // a step found a duplicate
-    if (pendente("codmunicipio") && !edtCodMunicipioExit())
+    // A short code is left to the required fields' check below.
+    if (pendente("codmunicipio") && textoGravado("codmunicipio").size() >= 5 && !edtCodMunicipioExit())
         return;  // the municipality was not found: city, UF and CEP would not match the code
     if (!criticaCadCli())
         return;

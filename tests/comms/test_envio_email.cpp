@@ -470,6 +470,13 @@ TEST_F(EnvioEmail, ConfiguracoesVoltamIguaisESenhaNaoFicaEmTextoPuro)
 {
     const QString chave = QStringLiteral("chave-do-email-Zq81");
     app->settings().setValue(QStringLiteral("security/mailKey"), chave);
+    // The other tests of the suite read branch 1 under the default key.
+    const QVariant original = db().scalar(u"select PasswordEmail from cadparametos where CodFilial = 1");
+    struct Restaura {
+        Db& db;
+        QVariant v;
+        ~Restaura() { db.exec(u"update cadparametos set PasswordEmail = ? where CodFilial = 1", {v.toString()}); }
+    } restaura{db(), original};
     // Every statement the server receives while the settings are saved and read back.
     db().exec(u"set global general_log = 0");
     db().exec(u"set global log_output = 'TABLE'");

@@ -12,6 +12,7 @@
 #include "frmPreview.h"
 #include "frmProcMateriaPrima.h"
 #include "frmRetornoMaterial.h"
+#include "materiais.h"
 #include "registry.h"
 
 #include <QFile>
