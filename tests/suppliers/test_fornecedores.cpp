@@ -714,7 +714,7 @@ TEST_F(Fornecedores, SalvarChecksWhatIsStillInTheBoxes)
         {"edtCnpj", QStringLiteral("1,5"), {perguntaCnpj, cnpjErrado}, 1},
         {"edtCnpj", QStringLiteral("/etc/passwd"), {perguntaCnpj, cnpjErrado}, 1},
         {"edtCnpj", QStringLiteral("13/12/2026"), {perguntaCnpj, cnpjErrado}, 1},
-        {"edtCpf", QStringLiteral(".123.456.789-00"), {perguntaCpf, cpfErrado}, 1},
+        {"edtCpf", QStringLiteral(".12345678900"), {perguntaCpf, cpfErrado}, 1},
         {"edtCpf", QStringLiteral("."), {perguntaCpf, cpfErrado}, 1},
         {"edtCodMunicipio", QStringLiteral("1.234,56"), {naoInteiro.arg(mun)}, -1},
         {"edtCodMunicipio", QStringLiteral("00000"), {semMunicipio}, 0},

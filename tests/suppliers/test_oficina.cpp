@@ -83,8 +83,14 @@ TEST_F(Oficinas, NewWorkshopWithItsDefaults)
     EXPECT_FALSE(t.w("edtCidade")->isEnabled());
     QTest::keyClicks(t.w("edtNome"), "polimento rio claro");
     t.set("edtFantasia", "POLIMENTO RC");
+    // A key the box cannot take is kept and refused by name, never dropped unseen.
     QTest::keyClicks(t.w("edtCodMunicipio"), "35x43907");
-    EXPECT_EQ(t.text("edtCodMunicipio"), "3543907");
+    EXPECT_EQ(t.text("edtCodMunicipio"), "35x43907");
+    t.f->btnSalvarClick();
+    EXPECT_EQ(t.p().texts().join(" | "), "O valor informado em \"Cód. Municipio\" não é um número inteiro (só algarismos, "
+                                         "sem vírgula nem sinal).");
+    t.p().clear();
+    t.set("edtCodMunicipio", "3543907");
     t.f->edtCodMunicipioExit();
     t.f->btnSalvarClick();
     EXPECT_TRUE(t.p().records().empty()) << t.p().texts().join(" | ").toStdString();
@@ -126,7 +132,8 @@ TEST_F(Oficinas, EditarTakesTheClickedRowAndWritesWhatChanged)
     t.f->btnAlterarClick();
     t.set("edtCodMunicipio", "35269O2");
     t.f->btnSalvarClick();
-    EXPECT_EQ(t.p().last().text, "O valor informado em \"Cód. Municipio\" não é um número inteiro.");
+    EXPECT_EQ(t.p().last().text, "O valor informado em \"Cód. Municipio\" não é um número inteiro (só algarismos, sem "
+                                 "vírgula nem sinal).");
     EXPECT_EQ(t.f->modo(), 2);
     EXPECT_EQ(db().scalar(u"select codmunicipio from cadoficina where codoficina = 2").toInt(), 3526902);
 
