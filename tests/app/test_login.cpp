@@ -170,9 +170,10 @@ TEST_F(LoginUmaEmpresa, DefaultMailKeyIsToldOnceToTheAdministrators)
         entrar(dlg, QString::fromLatin1(p.login), QString::fromLatin1(p.senha));
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         ASSERT_EQ(int(shell->prompter.records().size()), p.avisos) << shell->prompter.texts().join(u'|').toStdString();
-        if (p.avisos)
+        if (p.avisos) {
             EXPECT_TRUE(shell->prompter.last().text.startsWith(
                 QStringLiteral("A senha do e-mail está guardada com a chave padrão da instalação")));
+        }
     }
     // A key of its own (the mail key, or the installation's) is not the default.
     EXPECT_TRUE(MailSettingsStore::chaveEhPadrao(*shell->settings));
