@@ -19,6 +19,10 @@ namespace {
 const QString kMascaraValor = QStringLiteral("##,##0.00");
 // The lowest line a payable is printed on before the page turns.
 constexpr int kUltimaLinha = 62;
+// Overdue is unpaid and due before today (what is due today can still be
+// paid on time): the one rule of the grid's and the printout's red and of
+// the store's "Total em Atraso" and "Qt. Títulos Atrasados".
+bool atrasado(const Row& titulo, bool pago) { return !pago && titulo.integer(u"dias") > 0; }
 }  // namespace
 
 void TfrmCadastroFornecedores::AtualizaLancamentos()
@@ -40,8 +44,7 @@ void TfrmCadastroFornecedores::AtualizaLancamentos()
                         new QStandardItem(r.text(u"historico"))};
                     linha[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     linha[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    // Unpaid and due today or earlier: the rows the printout shows in red.
-                    if (!pagos && r.integer(u"dias") >= 0)
+                    if (atrasado(r, pagos))
                         for (QStandardItem* it : linha)
                             it->setForeground(Qt::red);
                     m->appendRow(linha);
@@ -127,8 +130,7 @@ void TfrmCadastroFornecedores::imprimir(TextReport& rep, bool soAbertos)
                 titulos(data);
                 ++lin;
             }
-            // Unpaid and due today or earlier: red.
-            if (!pagamento && r.integer(u"dias") >= 0)
+            if (atrasado(r, pagamento))
                 rep.color = Qt::red;
             rep.print(lin, 1, FormatarData(r.date(u"dtvencimento")));
             rep.print(lin, 30, FormatarData(r.date(pagamento ? u"dtpagamento" : u"dtlancamento")));

@@ -555,11 +555,19 @@ TEST_F(Fornecedores, CreditAnalysisPrintsDueRowsInRedAndBreaksPages)
     EXPECT_EQ(linhaDe("Contas a Pagar em Aberto:"), 8);
     EXPECT_EQ(linhas.value(9),
               "Vencimento                   Lancamento.    Atraso             Descricao                  Valor");
-    // red: exactly the open rows due today or earlier
+    // red: exactly the open rows due before today, the ones the totals count
+    // as overdue (due today can still be paid on time)
     const struct {
         QDate vencimento;
         bool vermelho;
-    } esperado[] = {{hoje.addDays(-3), true}, {hoje, true}, {hoje.addDays(1), false}, {hoje.addDays(-20), false}};
+    } esperado[] = {{hoje.addDays(-3), true}, {hoje, false}, {hoje.addDays(1), false}, {hoje.addDays(-20), false}};
+    auto* grade = t.w<QTableView>("gridAberto")->model();
+    ASSERT_EQ(grade->rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grade->index(i, 0).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red), esperado[i].vermelho)
+            << grade->index(i, 0).data().toString().toStdString();
+    EXPECT_EQ(t.w<QLabel>("lblTotalAtraso")->text(), "100,00");
+    EXPECT_EQ(t.w<QLabel>("lblQtAtrasados")->text(), "1");
     for (const auto& e : esperado) {
         const int l = linhaDe(e.vencimento.toString("dd/MM/yyyy"));
         ASSERT_GT(l, 0) << e.vencimento.toString().toStdString();
