@@ -4,6 +4,7 @@
 
 #include "Campos.h"
 #include "Formato.h"
+#include "Largura.h"
 #include "Spreadsheet.h"
 #include "TextReport.h"
 #include "Texto.h"
@@ -96,11 +97,16 @@ void TfrmCadastroFornecedores::imprimir(TextReport& rep, bool soAbertos)
                               : !f.text(u"cpf").trimmed().isEmpty() ? QStringLiteral("CPF: ") + f.text(u"cpf")
                                                                    : QString();
     rep.onPageHeader = [&](int pagina) {
-        rep.print(1, 1, ctx.sessao.nomeempresa, Font::Bold);
-        rep.printRight(1, 96, QStringLiteral("Página %1 de &page&").arg(pagina));
+        // The names are cut short of what shares their line on the right.
+        const QString paginaDe = QStringLiteral("Página %1 de &page&").arg(pagina);
+        const QString emitido = QStringLiteral("Emissão: ") + emissao;
+        rep.print(1, 1, NaLargura(ctx.sessao.nomeempresa, CabemEntre(rep, 1, 96 - int(paginaDe.size()) - 2, Font::Bold)),
+                  Font::Bold);
+        rep.printRight(1, 96, paginaDe);
         rep.printCentered(2, 48, QStringLiteral("ANÁLISE DE CRÉDITO DO FORNECEDOR"), Font::Bold);
-        rep.print(4, 1, QStringLiteral("Fornecedor: %1 - %2").arg(codfornec_).arg(f.text(u"fornecedor")));
-        rep.printRight(4, 96, QStringLiteral("Emissão: ") + emissao);
+        rep.print(4, 1, NaLargura(QStringLiteral("Fornecedor: %1 - %2").arg(codfornec_).arg(f.text(u"fornecedor")),
+                                  CabemEntre(rep, 1, 96 - int(emitido.size()) - 1)));
+        rep.printRight(4, 96, emitido);
         if (!documento.isEmpty())
             rep.print(5, 1, documento);
         rep.print(6, 1, LinhaSimples());
@@ -135,7 +141,7 @@ void TfrmCadastroFornecedores::imprimir(TextReport& rep, bool soAbertos)
             rep.print(lin, 1, FormatarData(r.date(u"dtvencimento")));
             rep.print(lin, 30, FormatarData(r.date(pagamento ? u"dtpagamento" : u"dtlancamento")));
             rep.printRight(lin, 50, FormatFloat(QStringLiteral("00"), Decimal(static_cast<long long>(r.integer(u"dias")))));
-            rep.print(lin, 64, r.text(u"descricao").left(22));
+            rep.print(lin, 64, NaLargura(r.text(u"descricao"), CabemEntre(rep, 64, 85)));
             rep.printValue(lin, 87, kMascaraValor, r.decimal(u"valor"));
             rep.color = Qt::black;
         }

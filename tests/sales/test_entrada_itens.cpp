@@ -8,6 +8,7 @@
 #include "frmVendaDeProdutos.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "../customers/HttpStub.h"
+#include "Sobreposicao.h"
 #include "Spreadsheet.h"
 #include "TestApp.h"
 #include "TestDb.h"
@@ -603,6 +604,17 @@ TEST_F(Fornecedores, CreditAnalysisPrintsDueRowsInRedAndBreaksPages)
         for (const PrintedText& p : rep->texts(pagina))
             EXPECT_LE(p.line, 66);
     EXPECT_TRUE(rep->refusals().isEmpty());
+
+    // The longest name and account description stay in their columns on paper.
+    db().exec(u"update cadfornec set fornecedor = ? where codfornec = ?", {QString(100, u'N'), cod});
+    const QVariant conta = db().scalar(u"select descricao from cadcontagerencial where codconta = 3");
+    db().exec(u"update cadcontagerencial set descricao = ? where codconta = 3", {QString(60, u'C')});
+    t.p().answer(true);
+    t.app.screens().expect([](QDialog&) { return int(QDialog::Accepted); });
+    t.f->btnImprimirClick();
+    rep = t.f->ultimoRelatorio();
+    EXPECT_EQ(Sobreposicoes(*rep), QStringList());
+    db().exec(u"update cadcontagerencial set descricao = ? where codconta = 3", {conta});
     db().exec(u"delete from contaspagar where codfornec = ?", {cod});
 }
 
