@@ -32,11 +32,15 @@ QString cabe(const TextReport& rep, const QString& t, int de, int ate, FontFlags
 {
     return NaLargura(t, CabemEntre(rep, de, ate, f));
 }
-// A text to be centred on a column, cut to what fits around it between de and ate.
-QString centrado(const TextReport& rep, const QString& t, int centro, int de, int ate, FontFlags f = Font::Normal)
+// A text centred on a column when it fits there between de and ate;
+// otherwise it ends at ate (cut to what fits from de), beside what follows.
+void centrado(TextReport& rep, int linha, int centro, int de, int ate, const QString& t, FontFlags f = Font::Normal)
 {
     const int meia = std::min(centro - de, ate - centro);
-    return NaLargura(t, CabemEntre(rep, centro - meia, centro + meia, f));
+    if (t.size() <= CabemEntre(rep, centro - meia, centro + meia, f))
+        rep.printCentered(linha, centro, t, f);
+    else
+        rep.printRight(linha, ate, NaLargura(t, CabemEntre(rep, de, ate, f)), f);
 }
 
 QString data(const Row& r, QStringView col) { return FormatarData(r.date(col)); }
@@ -119,7 +123,7 @@ void cabecalhoOrcamento(TextReport& rep, const DadosDocumento& d, int page, bool
     rep.print(5, 1, QStringLiteral("Prev. Entrega: ") + data(c, u"dtprevisao"));
     rep.printRight(7, 96, paginaTexto(page));
     rep.printRight(6, 96, QStringLiteral("   Impresso em: ") + agoraTexto(d.agora));
-    rep.printCentered(6, 48, centrado(rep, vendedor(c), 48, 1, 64));  // "Impresso em" starts at 65
+    centrado(rep, 6, 48, 1, 64, vendedor(c));  // "Impresso em" starts at 65
     rep.print(8, 1, LinhaSimples());
     rep.print(9, 1, cabe(rep, QStringLiteral("Raz.Soc.:") + codNome(d), 1, 54));
     rep.print(9, 55, cabe(rep, docCliente(c), 55, 96));
@@ -279,7 +283,7 @@ void cabecalhoRomaneio(TextReport& rep, const DadosDocumento& d, int page)
     // Payment form, seller and "Impresso em" share the line: each keeps to its part.
     rep.print(6, 1, cabe(rep, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), 1, 30, Font::Cpi12 | B | Font::Italic),
               Font::Cpi12 | B | Font::Italic);
-    rep.printCentered(6, 48, centrado(rep, vendedor(c), 48, 32, 75, Font::Cpi12 | B), Font::Cpi12 | B);
+    centrado(rep, 6, 48, 31, 76, vendedor(c), Font::Cpi12 | B);
     rep.print(7, 1, QStringLiteral("Pedido: ") + numero10(c) + QStringLiteral("   Prev. Entrega: ") + data(c, u"dtprevisao")
                         + QStringLiteral("   Tp. Frete: ") + c.text(u"ModFrete"), Font::Cpi12);
     rep.printRight(7, 96, paginaTexto(page));
@@ -329,7 +333,7 @@ void cabecalhoEntrega(TextReport& rep, const DadosDocumento& d, int page)
     if (!c.text(u"moeda").isEmpty())
         rep.print(5, 90, cabe(rep, QStringLiteral("Cond. Pgto...: ") + c.text(u"moeda"), 90, 136, Font::Cpi17 | B), Font::Cpi17 | B);
     rep.print(6, 90, cabe(rep, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), 90, 136, Font::Cpi17 | B), Font::Cpi17 | B);
-    rep.printCentered(5, 68, centrado(rep, vendedor(c), 68, 1, 88, Font::Cpi17 | B), Font::Cpi17 | B);
+    centrado(rep, 5, 68, 1, 88, vendedor(c), Font::Cpi17 | B);
     rep.print(6, 1, QStringLiteral("Número: ") + numero10(c) + QStringLiteral("   Dt.Pedido: ") + data(c, u"dtpedido")
                         + QStringLiteral("    Impresso por: ") + d.login + QStringLiteral(" - ") + QStringLiteral("Prev. Entrega: ")
                         + data(c, u"dtprevisao"),
