@@ -4,6 +4,7 @@
 #include "Arranque.h"
 #include "TestApp.h"
 #include "TestDb.h"
+#include "Prompter.h"
 #include "../../src/app/registry.h"  // the shell's: every subsystem has a registry.h
 
 #include <QApplication>
@@ -31,6 +32,37 @@ template struct Acesso<&Screens::factories_>;
 
 const Fabricas& fabricas(const Screens& s) { return s.*membroFabricas(); }
 
+// What a screen asks or opens while it opens is answered "no" and closed:
+// the size is what these tests look at.
+class SemPerguntas : public Prompter {
+public:
+    void info(const QString&, const QString&) override {}
+    void warning(const QString&, const QString&) override {}
+    void error(const QString&, const QString&, const QString&) override {}
+    bool ask(const QString&, const QString&) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+class SemDialogos : public Screens {
+public:
+    int exec(QDialog&) override { return QDialog::Rejected; }
+};
+
+// The program's screens in a context of a logged-in user of the demo company.
+struct Programa {
+    explicit Programa(TestApp& app)
+        : ctx{app.ctx().db, app.ctx().settings, prompter, screens, app.ctx().sessao, app.ctx().empresa,
+              app.ctx().parametros, app.ctx().usuario, 0, nullptr, nullptr}
+    {
+        registerScreens(screens);
+        ctx.codcli = 1;  // the map screens are opened for a customer
+    }
+    SemPerguntas prompter;
+    SemDialogos screens;
+    AppContext ctx;
+};
+
 // 1366×768 with the taskbar's 40 pixels taken: 1366×728 for the window, 30
 // of them its title bar (as the screen base leaves when it shrinks a window).
 constexpr int kLargura = 1366;
@@ -43,14 +75,13 @@ class Telas : public DbSuite<TestDb::WithDemo> {};
 TEST_F(Telas, EveryRegisteredScreenFitsTheNotebookScreen)
 {
     TestApp app(db());
-    registerScreens(app.ctx().screens);
-    app.ctx().codcli = 1;  // the map screens are opened for a customer
-    QStringList nomes = fabricas(app.ctx().screens).keys();
+    Programa p(app);
+    QStringList nomes = fabricas(p.screens).keys();
     nomes.sort();
     ASSERT_TRUE(nomes.contains("TfrmCadClientes"));
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
-        std::unique_ptr<QDialog> tela = fabricas(app.ctx().screens).value(nome)(app.ctx(), nullptr);
+        std::unique_ptr<QDialog> tela = fabricas(p.screens).value(nome)(p.ctx, nullptr);
         ASSERT_NE(tela, nullptr);
         tela->show();
         // At the notebook's size (the test screen is smaller, and a maximised
@@ -73,8 +104,6 @@ TEST_F(Telas, EveryRegisteredScreenFitsTheNotebookScreen)
             EXPECT_LE(precisa.height(), cabe.height()) << nome.toStdString() << " " << rolagem->objectName().toStdString();
         }
         tela->close();
-        tela.reset();
-        app.prompter().clear();  // a screen may say that the demo lacks something; the size is what counts here
     }
 }
 
@@ -87,10 +116,9 @@ TEST_F(Telas, MapScreenLoadsItsPageWhenRunAsRoot)
         EXPECT_TRUE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox"));
     }
     TestApp app(db());
-    registerScreens(app.ctx().screens);
-    app.ctx().codcli = 1;
-    ASSERT_TRUE(fabricas(app.ctx().screens).contains("TfrmMain"));
-    std::unique_ptr<QDialog> tela = fabricas(app.ctx().screens).value("TfrmMain")(app.ctx(), nullptr);
+    Programa p(app);
+    ASSERT_TRUE(fabricas(p.screens).contains("TfrmMain"));
+    std::unique_ptr<QDialog> tela = fabricas(p.screens).value("TfrmMain")(p.ctx, nullptr);
     auto* web = tela->findChild<QWebEngineView*>();
     ASSERT_NE(web, nullptr);
     QSignalSpy carregou(web, &QWebEngineView::loadFinished);

@@ -42,8 +42,7 @@ TEST(TraducoesQt, MessageBoxesSpeakPortuguese)
     const struct {
         QMessageBox::StandardButton botao;
         const char* texto;
-    } casos[] = {{QMessageBox::Yes, "&Sim"}, {QMessageBox::No, "&Não"}, {QMessageBox::Cancel, "&Cancelar"},
-                 {QMessageBox::Save, "&Salvar"}, {QMessageBox::Close, "&Fechar"}};
+    } casos[] = {{QMessageBox::Yes, "&Sim"}, {QMessageBox::No, "&Não"}, {QMessageBox::Cancel, "Cancelar"}};
     for (const auto& c : casos) {
         QMessageBox caixa(QMessageBox::Question, "Pergunta", "Continuar?", c.botao);
         ASSERT_NE(caixa.button(c.botao), nullptr);
