@@ -508,7 +508,11 @@ TEST_F(ConsultaProdutos, PrintoutKeepsLongTextsInTheirColumns)
                          FiltrosImpressos{QString(60, u'P'), QStringLiteral("ZSECAO ").repeated(8), QString(50, u'M')},
                          QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
     EXPECT_EQ(Sobreposicoes(rep), QStringList());
-    EXPECT_TRUE(rep.toText(1).contains("123456,5"));
-    EXPECT_TRUE(rep.toText(1).contains("123.456,78"));
+    // Whole on paper (the plain text squeezes every pitch into 12 cpi, so it is not the judge here).
+    QStringList impressos;
+    for (const PrintedText& t : rep.texts(1))
+        impressos << rep.finalText(t);
+    EXPECT_TRUE(impressos.contains("123456,5"));
+    EXPECT_TRUE(impressos.contains("123.456,78"));
     db().exec(u"delete from cadprod where codprod = 93001");
 }

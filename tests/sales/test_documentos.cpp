@@ -620,7 +620,9 @@ TEST_F(Documentos, LongTextsStayInTheirColumnsOnEveryDocument)
                {QStringLiteral("BRINCO CURTO"), QStringLiteral("UN"), "2", "10"}};
     p.obs = QString(200, u'O');
     const qint64 n = cria(p);
-    db().exec(u"UPDATE cadprod SET Referencia = ? WHERE codprod BETWEEN ? AND ?", {QString(40, u'R'), n * 100, n * 100 + 99});
+    // References are unique: 40 characters, the last two the item's.
+    db().exec(u"UPDATE cadprod SET Referencia = CONCAT(REPEAT('R', 38), LPAD(codprod % 100, 2, '0')) WHERE codprod BETWEEN ? AND ?",
+              {n * 100, n * 100 + 99});
     DadosDocumento d = dados(n);
     d.nomeDoPedido = false;
     for (auto [nome, documento] : std::initializer_list<std::pair<const char*, void (*)(TextReport&, const DadosDocumento&)>>{
