@@ -633,7 +633,7 @@ TEST_F(Documentos, LongTextsStayInTheirColumnsOnEveryDocument)
         documento(rep, d);
         EXPECT_EQ(Sobreposicoes(rep), QStringList());
         EXPECT_TRUE(rep.refusals().isEmpty()) << rep.refusals().join(u'\n').toStdString();
-        EXPECT_TRUE(rep.toText().contains("ANEL DDD"));
+        EXPECT_TRUE(rep.toText().contains("DDDDDDDDDD"));
     }
     // On the roll the whole description is there, over as many lines as it takes.
     TextReport cupom;

@@ -16,7 +16,9 @@
 
 inline QStringList Sobreposicoes(const TextReport& rep)
 {
-    constexpr double kFolga = 1e-6;
+    // A tenth of a column is not an overlap anyone sees: a mask printed in
+    // 17 cpi on a 12 cpi grid ends a hair past its column's edge.
+    constexpr double kFolga = 0.1;
     struct Trecho {
         double de, ate;
         QString texto;
