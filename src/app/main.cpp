@@ -11,6 +11,7 @@
 #include "AppContext.h"
 #include "Aplicacao.h"
 #include "Aplicativo.h"
+#include "Arranque.h"
 #include "IndiceClientes.h"
 #include "IndiceProdutos.h"
 #include "Upgrade.h"
@@ -116,7 +117,9 @@ int main(int argc, char** argv)
     if (temOpcao(argc, argv, "--upgrade-database"))
         return atualizarBanco(argc, argv);
 
+    PreparaNavegador();
     Aplicativo app(argc, argv);
+    CarregaTraducoesQt(app);
     QApplication::setApplicationName(QStringLiteral("NV TRESSOLAS"));
     QApplication::setApplicationVersion(QStringLiteral(TRESSOLAS_VERSION));
 

@@ -13,11 +13,6 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace {
-// The pause after the last keystroke before the list is filled again.
-constexpr int kPausaDigitacaoMs = 250;
-}  // namespace
-
 PesquisaLista::PesquisaLista(AppContext& context, const QString& caption, const QString& rotulo,
                              QVector<Coluna> colunas, EscolhaLinha escolha, QWidget* parent)
     : TfrmModelo(context, caption, parent), colunas_(std::move(colunas)), escolha_(std::move(escolha))

@@ -111,6 +111,10 @@ private:
     QTimer* espera_;
 };
 
+// The pause in the typing a list waits for before it searches, so that a
+// fast typist does not send a search per keystroke.
+inline constexpr int kPausaDigitacaoMs = 250;
+
 // The line under a list that shows only its first rows: with the total
 // when it is known.
 QString TextoDaListaCortada(int mostradas, std::optional<qint64> total);

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Campos.h"
+#include "Largura.h"
 #include "TextReport.h"
 #include "frmCadastroProdutos.h"
 
@@ -69,7 +70,8 @@ void TfrmRelProdutos::monta(TextReport& rep, const Rows& produtos, const QString
             if (secao)
                 avanca(1);  // a blank row between sections
             secao = r.integer(u"codsecao");
-            rep.print(linha, 1, QStringLiteral("Seção: ") + r.text(u"secao"), Font::Bold | Font::Expanded);
+            rep.print(linha, 1, NaLargura(QStringLiteral("Seção: ") + r.text(u"secao"), CabemEntre(rep, 1, 96, Font::Expanded)),
+                      Font::Bold | Font::Expanded);
             avanca(2);
             const FontFlags t = Font::Bold | Font::Cpi12;
             rep.print(linha, 1, QStringLiteral("CÓDIGO"), t);
@@ -81,10 +83,14 @@ void TfrmRelProdutos::monta(TextReport& rep, const Rows& produtos, const QString
             avanca(1);
         }
         const QString chassi = r.text(u"TWchassi").trimmed();
+        const QString estoque = qtTexto(r.decimal(u"qtestoque"));
         rep.print(linha, 1, QString::number(r.integer(u"codprod")), Font::Cpi12);
-        rep.print(linha, 15, chassi.isEmpty() ? r.text(u"Referencia") : chassi, Font::Cpi12);
-        rep.print(linha, 35, r.text(u"descricao"), Font::Cpi12);
-        rep.printRight(linha, 90, qtTexto(r.decimal(u"qtestoque")), Font::Cpi12);
+        rep.print(linha, 15, NaLargura(chassi.isEmpty() ? r.text(u"Referencia") : chassi, CabemEntre(rep, 15, 33, Font::Cpi12)),
+                  Font::Cpi12);
+        // The description up to a blank before the stock, which ends at column 90.
+        rep.print(linha, 35, NaLargura(r.text(u"descricao"), CabemEntre(rep, 35, 90 - int(estoque.size()) - 1, Font::Cpi12)),
+                  Font::Cpi12);
+        rep.printRight(linha, 90, estoque, Font::Cpi12);
         avanca(1);
     }
     rep.close();

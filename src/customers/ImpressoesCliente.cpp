@@ -2,6 +2,7 @@
 
 #include "Extenso.h"
 #include "Formato.h"
+#include "Largura.h"
 #include "Rotinas.h"
 #include "Spreadsheet.h"
 #include "Texto.h"
@@ -99,7 +100,9 @@ void ImprimeAnaliseCredito(TextReport& rep, const AnaliseCredito& a)
         }
     }
 
-    if (l + 7 > rep.lines) {
+    // The summary takes the lines l + 2 to l + 8: all of them on this page or
+    // all on the next.
+    if (l + 8 > rep.lines) {
         rep.newPage();
         l = 1;
     }
@@ -310,21 +313,25 @@ void ImprimeFichaCliente(TextReport& rep, const Row& c, const Rows& pedidos, con
     };
     cabecalho();
     auto t = [&](const char16_t* col) { return c.text(col); };
+    // Each field up to the column before the next one on its line.
+    auto campo = [&](int linha, int de, int ate, const QString& texto, FontFlags f = Font::Cpi17) {
+        rep.print(linha, de, NaLargura(texto, CabemEntre(rep, de, ate, f)), f);
+    };
     rep.printCentered(2, 46, QStringLiteral("Ficha de Cliente"), Font::Expanded);
-    rep.print(4, 1, QStringLiteral("Nome....: ") + t(u"cliente"), f17);
-    rep.print(4, 60, QStringLiteral("Fantasia: ") + t(u"fantasia"), f17);
-    rep.print(5, 1, QStringLiteral("Endereco: ") + t(u"endereco") + QStringLiteral(", ") + t(u"numero"), f17);
-    rep.print(5, 60, QStringLiteral("Cep.....: ") + t(u"cep"), f17);
-    rep.print(6, 1, QStringLiteral("Cidade..: ") + t(u"cidade"), f17);
-    rep.print(6, 60, QStringLiteral("Bairro..: ") + t(u"bairro"), f17);
-    rep.print(6, 80, QStringLiteral("Estado..: ") + t(u"uf"), f17);
-    rep.print(7, 80, QStringLiteral("Prox. Visita: ") + FormatarData(proximaVisita), Font::Bold | f17);
+    campo(4, 1, 59, QStringLiteral("Nome....: ") + t(u"cliente"));
+    campo(4, 60, 100, QStringLiteral("Fantasia: ") + t(u"fantasia"));
+    campo(5, 1, 59, QStringLiteral("Endereco: ") + t(u"endereco") + QStringLiteral(", ") + t(u"numero"));
+    campo(5, 60, 100, QStringLiteral("Cep.....: ") + t(u"cep"));
+    campo(6, 1, 59, QStringLiteral("Cidade..: ") + t(u"cidade"));
+    campo(6, 60, 79, QStringLiteral("Bairro..: ") + t(u"bairro"));
+    campo(6, 80, 100, QStringLiteral("Estado..: ") + t(u"uf"));
+    campo(7, 80, 100, QStringLiteral("Prox. Visita: ") + FormatarData(proximaVisita), Font::Bold | f17);
     if (t(u"tipofj") == u"F") {
-        rep.print(7, 1, QStringLiteral("CPF.....: ") + t(u"cpf"), f17);
-        rep.print(7, 60, QStringLiteral("RG....: ") + t(u"rg"), f17);
+        campo(7, 1, 59, QStringLiteral("CPF.....: ") + t(u"cpf"));
+        campo(7, 60, 79, QStringLiteral("RG....: ") + t(u"rg"));
     } else {
-        rep.print(7, 1, QStringLiteral("CNPJ....: ") + t(u"cnpj"), f17);
-        rep.print(7, 60, QStringLiteral("IE....: ") + t(u"ie"), f17);
+        campo(7, 1, 59, QStringLiteral("CNPJ....: ") + t(u"cnpj"));
+        campo(7, 60, 79, QStringLiteral("IE....: ") + t(u"ie"));
     }
     rep.print(9, 1, QStringLiteral("Data Visita"));
     rep.print(9, 15, QStringLiteral("Descricao"));
@@ -354,7 +361,7 @@ void ImprimeFichaCliente(TextReport& rep, const Row& c, const Rows& pedidos, con
             ++i;
         for (; i < itens.size() && itens[i].integer(u"numped") == numped; ++i) {
             const Row& it = itens[i];
-            rep.print(l, 15, it.text(u"descricao"));
+            rep.print(l, 15, NaLargura(it.text(u"descricao"), CabemEntre(rep, 15, 73)));  // "Qnt" starts at 75
             rep.print(l, 75, FormatFloat(QStringLiteral("0.##"), it.decimal(u"qt")));
             rep.printRight(l, 94, FormatFloat(kValor, it.decimal(u"vlliq")));
             pula();
@@ -480,6 +487,12 @@ bool SalvaCartaoPdf(const QString& path, const Row& empresa, const Row& cliente,
     // 85,6 × 54 mm, the size of a bank card, at the top left of the page.
     const double mm = 300 / 25.4;
     DesenhaCartao(p, QRectF(15 * mm, 15 * mm, 85.6 * mm, 54 * mm), empresa, cliente, pontos);
-    p.end();
+    // The file is written when the painter ends: a full disk or a device that
+    // takes nothing shows only there.
+    if (!p.end() || QFileInfo(path).size() <= 0) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(path);
+        return false;
+    }
     return true;
 }

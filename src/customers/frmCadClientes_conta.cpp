@@ -448,7 +448,8 @@ void TfrmCadClientes::btnImprimirClick()
     try {
         a.abertos = conta_.abertos(codcli_, semPreDatado, kSemLimite);
         a.quitados = conta_.quitados(codcli_, semPreDatado, kSemLimite);
-        a.resumo = semPreDatado ? conta_.resumo(codcli_, true) : resumo_;
+        // The figures of now, as the lists are: not those of when the customer was loaded.
+        a.resumo = conta_.resumo(codcli_, semPreDatado);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler a conta do cliente."), e);
         return;

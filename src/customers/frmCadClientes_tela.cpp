@@ -173,6 +173,10 @@ void TfrmCadClientes::montarTela()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     tsDetalhes = montarDetalhes();
     PageControl1->addTab(tsDetalhes, QStringLiteral("Detalhes"));
+    QWidget* botoes = tsDetalhes->findChild<QWidget*>(QStringLiteral("botoesDetalhes"));
+    PageControl1->setCornerWidget(botoes, Qt::TopRightCorner);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this, botoes] { botoes->setVisible(PageControl1->currentWidget() == tsDetalhes); });
 
     tsAnalise = new QWidget;
     tsAnalise->setObjectName(QStringLiteral("tsAnalise"));
@@ -245,7 +249,7 @@ QWidget* TfrmCadClientes::criarCampo(Campo& c)
     case Tipo::Memo: {
         auto* m = new QPlainTextEdit;
         m->setTabChangesFocus(true);
-        m->setMaximumHeight(70);
+        m->setMaximumHeight(48);  // three lines: the page fits a 1366×768 screen
         w = m;
         break;
     }
@@ -318,9 +322,10 @@ QWidget* TfrmCadClientes::montarPagina(int pagina, int pares)
 {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
-    g->setContentsMargins(6, 6, 6, 6);
+    // Tight rows: the details and their nested pages fit a 1366×768 screen.
+    g->setContentsMargins(6, 3, 6, 3);
     g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(4);
+    g->setVerticalSpacing(2);
     int linha = 0, col = 0;
     auto proxima = [&] {
         if (++col == pares) {
@@ -373,7 +378,12 @@ QWidget* TfrmCadClientes::montarDetalhes()
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(montarPagina(0, 4));
 
-    auto* linha = new QHBoxLayout;
+    // The customer's own buttons ride on the register's tab bar (shown with
+    // this page only), so that they cost the page no line of its height.
+    auto* botoes = new QWidget(p);
+    botoes->setObjectName(QStringLiteral("botoesDetalhes"));
+    auto* linha = new QHBoxLayout(botoes);
+    linha->setContentsMargins(0, 0, 4, 2);
     btnFornecedor = new QPushButton(QStringLiteral("Transformar em Fornecedor"));
     btnFornecedor->setObjectName(QStringLiteral("btnFornecedor"));
     linha->addWidget(btnFornecedor);
@@ -390,8 +400,6 @@ QWidget* TfrmCadClientes::montarDetalhes()
     site(AdvGlowButton5, "AdvGlowButton5", "SPC", "Abrir site do SPC");
     site(btnSerasa, "btnSerasa", "Serasa", "Abrir site do SERASA");
     site(btnCheckSinco, "btnCheckSinco", "Check Sinco", "Abrir site do Check Sinco");
-    linha->addStretch();
-    v->addLayout(linha);
 
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));

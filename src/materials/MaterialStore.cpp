@@ -72,7 +72,6 @@ constexpr auto kEnviosAbertos = u"" LISTA_ENVIOS " WHERE estoqueterceiro.status 
 constexpr auto kEnviosAbertosDaOficina =
     u"" LISTA_ENVIOS " WHERE estoqueterceiro.codoficina = ? AND estoqueterceiro.status = 'E'" NOVOS_PRIMEIRO;
 constexpr auto kEnviosDaOficina = u"" LISTA_ENVIOS " WHERE estoqueterceiro.codoficina = ?" NOVOS_PRIMEIRO;
-constexpr auto kTodosEnvios = u"" LISTA_ENVIOS NOVOS_PRIMEIRO;
 #undef LISTA_ENVIOS
 #undef NOVOS_PRIMEIRO
 constexpr auto kEnvio = u"SELECT estoqueterceiro.*, " PENDENTE " AS Pendente FROM estoqueterceiro WHERE Id = ?";
@@ -222,7 +221,6 @@ Rows MaterialStore::enviosAbertosDaOficina(qint64 codoficina) { return db_.query
 
 Rows MaterialStore::enviosDaOficina(qint64 codoficina) { return db_.query(kEnviosDaOficina, {codoficina}); }
 
-Rows MaterialStore::todosEnvios() { return db_.query(kTodosEnvios); }
 
 Row MaterialStore::envio(qint64 idEnvio) { return db_.first(kEnvio, {idEnvio}); }
 

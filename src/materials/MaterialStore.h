@@ -67,7 +67,6 @@ public:
     // when it was sent.
     Retorno retornar(qint64 idEnvio, qint64 codprod, Decimal qt, const Operador& op);
     Rows enviosAbertosDaOficina(qint64 codoficina);
-    Rows todosEnvios();
     Row envio(qint64 idEnvio);
 
     // ---- Loss --------------------------------------------------------------

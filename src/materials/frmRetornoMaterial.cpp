@@ -130,6 +130,7 @@ TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
     onExit(edtQt, [this] { edtQtExit(); });
     resize(1080, 680);
     ocioso();
+    listarEnvios();
 }
 
 void TfrmRetornoMaterial::ocioso()
@@ -338,13 +339,38 @@ void TfrmRetornoMaterial::btnInserirClick()
                              QStringLiteral("Atenção"));
         return;
     }
-    ocioso();
-    lblAviso->setText(r.fechouEnvio ? QStringLiteral("Retorno gravado no lote %1; o envio foi encerrado.").arg(r.codproducao)
-                                    : QStringLiteral("Retorno gravado no lote %1.").arg(r.codproducao));
+    proximoRetorno();
+    const QString gravado = r.fechouEnvio ? QStringLiteral("Retorno gravado no lote %1; o envio foi encerrado.").arg(r.codproducao)
+                                          : QStringLiteral("Retorno gravado no lote %1.").arg(r.codproducao);
+    lblAviso->setText(gravado + u' ' + lblAviso->text());
+    listarEnvios();
+}
+
+void TfrmRetornoMaterial::proximoRetorno()
+{
+    // The workshop stays, with its open shipments read again: the next
+    // return of the same delivery is one pick away.
+    carregando = true;
+    produto_ = {};
+    envio_ = Row();
+    produtos_.clear();
+    produtosModel->removeRows(0, produtosModel->rowCount());
+    for (QLineEdit* e : {edtCodProd, edtQt})
+        e->setText(QStringLiteral("0"));
+    EditProdutofinal->clear();
+    for (QLabel* l : {LabelProduto, LabelProdutoFinal, lblLimite})
+        l->clear();
+    carregando = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{edtQt, EditProdutofinal, DBGrid2, btnInserir})
+        w->setEnabled(false);
+    listarAbertos();
+}
+
+void TfrmRetornoMaterial::listarEnvios()
+{
     try {
-        preencheGrade(enviosModel, store_.todosEnvios(), kEnvios);
+        preencheGrade(enviosModel, store_.enviosAbertos(), kEnvios);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível listar os envios."), e);
+        ctx.prompter.dbError(QStringLiteral("Não foi possível listar os envios em aberto."), e);
     }
-    btnNovo->setFocus();
 }

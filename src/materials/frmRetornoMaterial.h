@@ -43,6 +43,8 @@ public:
 private:
     void ocioso();
     void listarAbertos();
+    void proximoRetorno();
+    void listarEnvios();  // every workshop's open shipments, below
     bool quantidadeValida(bool avisar);
     MaterialStore store_;
     // Typed in since the last lookup: the focus coming back from a search

@@ -83,8 +83,10 @@ void ConsultaProdutosModel::fetchMore(const QModelIndex& parent)
     Rows mais;
     try {
         mais = store_.produtos(filtro_, kPagina, int(rows_.size()));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         fim_ = true;  // what is shown stays; the next search tries again
+        if (aoFalhar)
+            aoFalhar(e, int(rows_.size()));
         return;
     }
     fim_ = int(mais.size()) < kPagina;

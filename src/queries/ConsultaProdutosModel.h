@@ -6,6 +6,7 @@
 #include "QueryStore.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class ConsultaProdutosModel : public QAbstractTableModel {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     static constexpr int kDiasNovo = 30;
 
     explicit ConsultaProdutosModel(QueryStore& store, QObject* parent = nullptr);
+    // Told when a further page cannot be read, with the rows the list keeps.
+    std::function<void(const DbError&, int linhas)> aoFalhar;
 
     // Runs the list from its first page. Throws DbError (the list stays as it was).
     void recarregar(const FiltroConsulta& f);

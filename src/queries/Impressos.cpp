@@ -2,6 +2,7 @@
 
 #include "Campos.h"
 #include "Formato.h"
+#include "Largura.h"
 #include "Texto.h"
 
 namespace {
@@ -48,8 +49,8 @@ void ImprimeListaProdutos(TextReport& rep, const Rows& produtos, const QString& 
     rep.print(6, 8, QStringLiteral("Cód. Fabricante"), f);
     rep.print(6, 20, QStringLiteral("Descrição"), f);
     rep.print(6, 50, QStringLiteral("Qtd"), f);
-    rep.print(6, 55, QStringLiteral("Preço"), f);
-    rep.print(6, 60, QStringLiteral("Seção"), f);
+    rep.print(6, 57, QStringLiteral("Preço"), f);
+    rep.print(6, 64, QStringLiteral("Seção"), f);
     rep.print(6, 85, QStringLiteral("Marca"), f);
     rep.print(7, 1, LinhaSimples());
 
@@ -59,13 +60,15 @@ void ImprimeListaProdutos(TextReport& rep, const Rows& produtos, const QString& 
     for (const Row& r : produtos) {
         const Decimal qt = r.decimal(u"qtestoque");
         const Decimal preco = r.decimal(u"punit");
-        rep.print(linha, 1, r.text(u"codprod"), f);
-        rep.print(linha, 8, r.text(u"codfabricante").left(16), f);
-        rep.print(linha, 20, r.text(u"descricao").left(40), f);
-        rep.print(linha, 50, qtTexto(qt), f);
-        rep.printValue(linha, 52, kMascara, preco, f);
-        rep.print(linha, 60, r.text(u"secao").left(34), f);
-        rep.print(linha, 85, r.text(u"marca").left(15), f);
+        // Each field within its column: the quantity ends at 55 and the
+        // price at 63, whatever their size; the texts are cut to their room.
+        rep.print(linha, 1, NaLargura(r.text(u"codprod"), CabemEntre(rep, 1, 7, f)), f);
+        rep.print(linha, 8, NaLargura(r.text(u"codfabricante"), CabemEntre(rep, 8, 19, f)), f);
+        rep.print(linha, 20, NaLargura(r.text(u"descricao"), CabemEntre(rep, 20, 48, f)), f);
+        rep.printRight(linha, 55, qtTexto(qt), f);
+        rep.printRight(linha, 63, FormatFloat(kMascara, preco), f);
+        rep.print(linha, 64, NaLargura(r.text(u"secao"), CabemEntre(rep, 64, 84, f)), f);
+        rep.print(linha, 85, NaLargura(r.text(u"marca"), CabemEntre(rep, 85, 96, f)), f);
         if (qt > Decimal(0))
             valor += qt * preco;
         quantidade += qt;
@@ -81,7 +84,7 @@ void ImprimeListaProdutos(TextReport& rep, const Rows& produtos, const QString& 
     rep.print(linha, 40, QStringLiteral("Total de Registros.......:"), b);
     rep.print(linha, 60, QString::number(registros), b);
     rep.print(linha, 70, QStringLiteral("Total de Produtos.......:"), b);
-    rep.printValue(linha, 90, kMascara, quantidade, b);
+    rep.printRight(linha, 96, FormatFloat(kMascara, quantidade), b);  // a large total grows to the left, not off the page
     rep.close();
 }
 

@@ -169,6 +169,7 @@ void TfrmConsultaProdutos::montarTela()
     Panel2Layout->addLayout(topo);
 
     qryProd = new ConsultaProdutosModel(store_, this);
+    qryProd->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     DBGrid1 = CriaGrade(Panel2, qryProd, QStringLiteral("DBGrid1"),
                         {60, 90, 90, 115, 0, 70, 200, 80, 75, 100, 90, 70, 130}, ConsultaProdutosModel::Descricao);
     DBGrid1->setToolTip(QStringLiteral("Para ver a foto do produto clique com o botão direito"));
@@ -215,7 +216,17 @@ void TfrmConsultaProdutos::montarTela()
             Edit1->setCursorPosition(pos);
         }
     });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Pesquisar(); });
+    // On screen the list waits for a pause in the typing, as every search does.
+    espera_ = new QTimer(this);
+    espera_->setSingleShot(true);
+    espera_->setInterval(kPausaDigitacaoMs);
+    connect(espera_, &QTimer::timeout, this, &TfrmConsultaProdutos::Pesquisar);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        if (isVisible())
+            espera_->start();
+        else
+            Pesquisar();
+    });
     connect(RadioGroup1, &QButtonGroup::idClicked, this, &TfrmConsultaProdutos::RadioGroup1Click);
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { DBLookupComboBox1CloseUp(); });
     connect(DBLookupComboBox2, &QComboBox::activated, this, [this] { Pesquisar(); });
@@ -282,6 +293,7 @@ FiltroConsulta TfrmConsultaProdutos::filtro() const
 
 void TfrmConsultaProdutos::Pesquisar()
 {
+    espera_->stop();
     if (carregando)
         return;
     try {
@@ -386,6 +398,8 @@ bool TfrmConsultaProdutos::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (mods == Qt::NoModifier && k->key() == Qt::Key_Down && watched == Edit1) {
+            if (espera_->isActive())
+                Pesquisar();  // the grid shows what was typed, not the list before it
             DBGrid1->setFocus();
             if (qryProd->rowCount() > 0 && !DBGrid1->currentIndex().isValid())
                 DBGrid1->selectRow(0);
@@ -404,6 +418,8 @@ int TfrmConsultaProdutos::codigoAtual() const
 
 Rows TfrmConsultaProdutos::todos()
 {
+    if (espera_->isActive())
+        Pesquisar();  // what was typed, even without the pause
     return store_.produtos(qryProd->filtro(), std::numeric_limits<int>::max(), 0);
 }
 

@@ -19,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 class TfrmConsultaProdutos : public TfrmModelo {
     Q_OBJECT
@@ -76,4 +77,5 @@ private:
     Rows todos();  // every product of the list, for the printout and the spreadsheet
     QueryStore store_;
     int geracao_ = 0;  // a count superseded by the next search is dropped
+    QTimer* espera_;    // the pause in the typing before a search
 };

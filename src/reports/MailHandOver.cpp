@@ -75,6 +75,13 @@ std::optional<QString> MailHandOver::run(const TextReport& report, AppContext& c
             ctx.screens.open(screenName(), ctx, parent);
         else
             ctx.prompter.info(notConfiguredMessage(path));
+    } else {
+        // Nothing else happens on screen: the user is told where the file is
+        // and what to do with it.
+        ctx.prompter.info(QStringLiteral("O relatório foi salvo em PDF em \"%1\".\n"
+                                         "Ele está pronto para ser anexado na tela de envio de e-mail.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("E-mail"));
     }
     return path;
 }

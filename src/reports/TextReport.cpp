@@ -178,6 +178,10 @@ QString TextReport::finalText(const PrintedText& t) const
             c = u' ';
     if (accents == Accents::Keep)
         return s;
+    // The ordinal indicators are letters on paper ("Nº" is "No", "1ª" is
+    // "1a"), not blanks.
+    s.replace(u'\u00BA', u'o');
+    s.replace(u'\u00AA', u'a');
     // Only the letters lose their accents: the rules of a table stay on paper.
     QString r = TirarAcentos(s);
     for (qsizetype i = 0; i < s.size(); ++i)

@@ -33,11 +33,14 @@ std::vector<DocumentosDoPedido::Documento> DocumentosDoPedido::escolhidos(const 
 
 void DocumentosDoPedido::imprimir(AppContext& ctx, qint64 numped, QWidget* parent)
 {
-    const Row& par = ctx.parametros;
+    Row par = ctx.parametros;
     DadosDocumento d;
     std::vector<Documento> docs;
     try {
         DocumentosStore store(ctx.db);
+        // Read again, as the sales screen does: not the ones of the login.
+        if (Row agora = store.parametros(ctx.sessao.codempresa.toInt()); !agora.isEmpty())
+            par = std::move(agora);
         d.cab = store.cabecalho(numped);
         if (d.cab.isEmpty())
             return;

@@ -20,6 +20,8 @@ constexpr QStringView kCabecalho =
     u" LEFT JOIN cadfunc v ON v.codfunc = p.codfunc AND p.codfunc <> 0"
     u" WHERE p.numped = ?";
 
+constexpr QStringView kParametros = u"SELECT * FROM cadparametos WHERE CodFilial = ? LIMIT 1";
+
 constexpr QStringView kItens =
     u"SELECT i.coditem, i.numped, i.codprod,"
     u" IF(IFNULL(pr.Veiculo,'N') = 'N', pr.Referencia, pr.TWchassi) referencia,"
@@ -58,3 +60,5 @@ Rows DocumentosStore::itens(qint64 numped, bool porDescricao)
 Rows DocumentosStore::formasPagamento(qint64 numped) { return db_.query(kFormas, {numped}); }
 
 Rows DocumentosStore::grade(qint64 numped) { return db_.query(kGrade, {numped}); }
+
+Row DocumentosStore::parametros(int codfilial) { return db_.first(kParametros, {codfilial}); }

@@ -20,6 +20,10 @@ public:
     Rows formasPagamento(qint64 numped);
     // The production matrix summed by item, colour, print and size.
     Rows grade(qint64 numped);
+    // The branch's parameters as they are now (which documents, their
+    // header, the items' order): another workstation may have changed them
+    // since login. Empty when the branch has none.
+    Row parametros(int codfilial);
 
 private:
     Db& db_;

@@ -4,6 +4,7 @@
 
 #include "Campos.h"
 #include "Formato.h"
+#include "Largura.h"
 #include "TextReport.h"
 #include "Texto.h"
 
@@ -25,6 +26,23 @@ namespace {
 
 constexpr FontFlags B = Font::Bold;
 
+// A text cut to the columns de..ate (the report's columns) in its own font,
+// so that it never runs into the next field.
+QString cabe(const TextReport& rep, const QString& t, int de, int ate, FontFlags f = Font::Normal)
+{
+    return NaLargura(t, CabemEntre(rep, de, ate, f));
+}
+// A text centred on a column when it fits there between de and ate;
+// otherwise it ends at ate (cut to what fits from de), beside what follows.
+void centrado(TextReport& rep, int linha, int centro, int de, int ate, const QString& t, FontFlags f = Font::Normal)
+{
+    const int meia = std::min(centro - de, ate - centro);
+    if (t.size() <= CabemEntre(rep, centro - meia, centro + meia, f))
+        rep.printCentered(linha, centro, t, f);
+    else
+        rep.printRight(linha, ate, NaLargura(t, CabemEntre(rep, de, ate, f)), f);
+}
+
 QString data(const Row& r, QStringView col) { return FormatarData(r.date(col)); }
 QString agoraTexto(const QDateTime& t) { return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), t); }
 QString numero10(const Row& cab) { return FormatFloat(QStringLiteral("0000000000"), Decimal(cab.integer(u"numped"))); }
@@ -34,7 +52,12 @@ QString vendedor(const Row& cab)
     const QString v = cab.text(u"vendedor");
     return QStringLiteral("Vendedor(a): ") + (cab.integer(u"codfunc") != 0 && !v.isEmpty() ? v : QStringLiteral("Venda Direta"));
 }
-bool temCnpj(const Row& cab) { return !SoNumeros(cab.text(u"cnpj")).isEmpty(); }
+// A blank CNPJ comes back from SoNumeros as zeros: only a real number counts.
+bool temCnpj(const Row& cab)
+{
+    const QString n = SoNumeros(cab.text(u"cnpj"));
+    return n.count(u'0') != n.size();
+}
 QString docCliente(const Row& cab)
 {
     return temCnpj(cab) ? QStringLiteral("CNPJ....:") + cab.text(u"cnpj") : QStringLiteral("CPF.....:") + cab.text(u"cpf");
@@ -89,25 +112,27 @@ void cabecalhoOrcamento(TextReport& rep, const DadosDocumento& d, int page, bool
         rep.printCentered(4, 48, e.text(u"cep") + QStringLiteral(" - ") + e.text(u"cidade") + QStringLiteral(" - ") + e.text(u"uf"));
         rep.printCentered(5, 48, QStringLiteral("Fone: ") + e.text(u"telefone"));
     }
-    rep.printRight(5, 96, QStringLiteral("Digitado por: ") + c.text(u"criador"));
+    rep.printRight(5, 96, cabe(rep, QStringLiteral("Digitado por: ") + c.text(u"criador"), 27, 96));
     const FontFlags f = os ? (B | Font::Italic | Font::Cpi12) : B;
-    rep.print(2, 1, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), f);
-    rep.print(3, 1, QStringLiteral("Cond. Pgto...: ") + c.text(u"moeda"), f);
+    // Beside the company's lines, centred on 48, when they are printed.
+    const int ateEmpresa = d.cabecalhoEmpresa ? 30 : 96;
+    rep.print(2, 1, cabe(rep, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), 1, ateEmpresa, f), f);
+    rep.print(3, 1, cabe(rep, QStringLiteral("Cond. Pgto...: ") + c.text(u"moeda"), 1, ateEmpresa, f), f);
     rep.print(7, 1, QStringLiteral("Número: ") + numero10(c) + QStringLiteral("   Dt.Pedido: ") + data(c, u"dtpedido")
                         + QStringLiteral("    Impresso por: ") + d.login);
     rep.print(5, 1, QStringLiteral("Prev. Entrega: ") + data(c, u"dtprevisao"));
     rep.printRight(7, 96, paginaTexto(page));
     rep.printRight(6, 96, QStringLiteral("   Impresso em: ") + agoraTexto(d.agora));
-    rep.printCentered(6, 48, vendedor(c));
+    centrado(rep, 6, 48, 1, 64, vendedor(c));  // "Impresso em" starts at 65
     rep.print(8, 1, LinhaSimples());
-    rep.print(9, 1, QStringLiteral("Raz.Soc.:") + codNome(d));
-    rep.print(9, 55, docCliente(c));
-    rep.print(10, 1, QStringLiteral("Fatasia:") + c.text(u"fantasia"));
-    rep.print(10, 55, QStringLiteral("Fone....:") + c.text(u"tel1"));
-    rep.print(11, 1, QStringLiteral("Endereço:") + enderecoNumero(c));
-    rep.print(11, 55, QStringLiteral("Cidade..:") + cidadeUf(c));
-    rep.print(12, 1, QStringLiteral("Bairro..:") + c.text(u"bairro"));
-    rep.print(12, 55, QStringLiteral("Cep.....:") + c.text(u"cep"));
+    rep.print(9, 1, cabe(rep, QStringLiteral("Raz.Soc.:") + codNome(d), 1, 54));
+    rep.print(9, 55, cabe(rep, docCliente(c), 55, 96));
+    rep.print(10, 1, cabe(rep, QStringLiteral("Fatasia:") + c.text(u"fantasia"), 1, 54));
+    rep.print(10, 55, cabe(rep, QStringLiteral("Fone....:") + c.text(u"tel1"), 55, 96));
+    rep.print(11, 1, cabe(rep, QStringLiteral("Endereço:") + enderecoNumero(c), 1, 54));
+    rep.print(11, 55, cabe(rep, QStringLiteral("Cidade..:") + cidadeUf(c), 55, 96));
+    rep.print(12, 1, cabe(rep, QStringLiteral("Bairro..:") + c.text(u"bairro"), 1, 54));
+    rep.print(12, 55, cabe(rep, QStringLiteral("Cep.....:") + c.text(u"cep"), 55, 96));
     rep.print(13, 1, LinhaSimples());
     const FontFlags t = Font::Cpi17;
     rep.print(14, 1, QStringLiteral("Item"), t);
@@ -159,9 +184,10 @@ void corpoOrcamento(TextReport& rep, const DadosDocumento& d, bool os, Somas& s)
         const Decimal g = bruto(it);
         rep.printValue(linha, 1, QStringLiteral("000"), Decimal(n), f);
         rep.printValue(linha, 6, QStringLiteral("000000"), Decimal(it.integer(u"codprod")), f);
-        rep.print(linha, 14, it.text(u"referencia").left(40), f);
-        rep.print(linha, 28, it.text(u"descricao").left(40), f);
-        rep.print(linha, 66, it.text(u"und"), f);
+        // Between the rules: the reference up to 26, the description 28 to 64, the unit 66 to 68.
+        rep.print(linha, 14, cabe(rep, it.text(u"referencia"), 14, 26, f), f);
+        rep.print(linha, 28, cabe(rep, it.text(u"descricao"), 28, 64, f), f);
+        rep.print(linha, 66, cabe(rep, it.text(u"und"), 66, 68, f), f);
         rep.printRight(linha, 71, qtTexto(it.decimal(u"qt")), f);
         if (os) {
             rep.printValue(linha, 78, QStringLiteral("##,##0.000"), it.decimal(u"punit"), f);
@@ -182,8 +208,8 @@ void corpoOrcamento(TextReport& rep, const DadosDocumento& d, bool os, Somas& s)
         if (m2) {
             const FontFlags f20 = Font::Cpi20 | B;
             const Decimal larg = it.decimal(u"largura"), alt = it.decimal(u"altura");
-            rep.print(linha, 1, QStringLiteral("DIMENSÃO: ") + it.text(u"dimensao"), f20);
-            rep.print(linha, 28, QStringLiteral("COMPL.: ") + it.text(u"DescCompl"), f20);
+            rep.print(linha, 1, cabe(rep, QStringLiteral("DIMENSÃO: ") + it.text(u"dimensao"), 1, 27, f20), f20);
+            rep.print(linha, 28, cabe(rep, QStringLiteral("COMPL.: ") + it.text(u"DescCompl"), 28, 65, f20), f20);
             rep.print(linha, 66, QStringLiteral("AREA: ") + FormatFloat(QStringLiteral("0.00"), larg * alt), f20);
             rep.print(linha, 77, QStringLiteral("LARGURA: ") + FormatFloat(QStringLiteral("0.00"), larg), f20);
             rep.print(linha, 87, QStringLiteral("ALTURA: ") + FormatFloat(QStringLiteral("0.00"), alt), f20);
@@ -254,22 +280,24 @@ void cabecalhoRomaneio(TextReport& rep, const DadosDocumento& d, int page)
     rep.print(5, 1, QStringLiteral("Dt.Pedido: ") + data(c, u"dtpedido"), Font::Cpi12 | B);
     rep.printRight(5, 96, QStringLiteral("   Impresso por: ") + d.login, Font::Cpi20);
     rep.printRight(6, 96, QStringLiteral("   Impresso em: ") + agoraTexto(d.agora), Font::Cpi20);
-    rep.print(6, 1, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), Font::Cpi12 | B | Font::Italic);
-    rep.printCentered(6, 48, vendedor(c), Font::Cpi12 | B);
+    // Payment form, seller and "Impresso em" share the line: each keeps to its part.
+    rep.print(6, 1, cabe(rep, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), 1, 30, Font::Cpi12 | B | Font::Italic),
+              Font::Cpi12 | B | Font::Italic);
+    centrado(rep, 6, 48, 31, 76, vendedor(c), Font::Cpi12 | B);
     rep.print(7, 1, QStringLiteral("Pedido: ") + numero10(c) + QStringLiteral("   Prev. Entrega: ") + data(c, u"dtprevisao")
                         + QStringLiteral("   Tp. Frete: ") + c.text(u"ModFrete"), Font::Cpi12);
     rep.printRight(7, 96, paginaTexto(page));
     rep.print(8, 1, LinhaSimples());
-    rep.print(9, 1, QStringLiteral("Raz.Soc.:") + codNome(d));
-    rep.print(9, 55, docCliente(c));
-    rep.print(10, 1, QStringLiteral("Fatansia:") + c.text(u"fantasia"));
-    rep.print(10, 55, QStringLiteral("Fone....:") + c.text(u"tel1"));
-    rep.print(11, 1, QStringLiteral("Endereço:") + enderecoNumero(c));
-    rep.print(11, 55, QStringLiteral("Cidade..:") + cidadeUf(c));
-    rep.print(12, 1, QStringLiteral("Bairro..:") + c.text(u"bairro"));
-    rep.print(12, 55, QStringLiteral("Cep.....:") + c.text(u"cep"));
+    rep.print(9, 1, cabe(rep, QStringLiteral("Raz.Soc.:") + codNome(d), 1, 54));
+    rep.print(9, 55, cabe(rep, docCliente(c), 55, 96));
+    rep.print(10, 1, cabe(rep, QStringLiteral("Fatansia:") + c.text(u"fantasia"), 1, 54));
+    rep.print(10, 55, cabe(rep, QStringLiteral("Fone....:") + c.text(u"tel1"), 55, 96));
+    rep.print(11, 1, cabe(rep, QStringLiteral("Endereço:") + enderecoNumero(c), 1, 54));
+    rep.print(11, 55, cabe(rep, QStringLiteral("Cidade..:") + cidadeUf(c), 55, 96));
+    rep.print(12, 1, cabe(rep, QStringLiteral("Bairro..:") + c.text(u"bairro"), 1, 54));
+    rep.print(12, 55, cabe(rep, QStringLiteral("Cep.....:") + c.text(u"cep"), 55, 96));
     if (!c.text(u"ie").trimmed().isEmpty())
-        rep.print(13, 1, QStringLiteral("Insc.Est:") + c.text(u"ie"));
+        rep.print(13, 1, cabe(rep, QStringLiteral("Insc.Est:") + c.text(u"ie"), 1, 96));
     rep.print(14, 1, LinhaSimples());
     const FontFlags t = Font::Cpi17;
     rep.print(15, 1, QStringLiteral("Item"), t);
@@ -298,28 +326,29 @@ void cabecalhoEntrega(TextReport& rep, const DadosDocumento& d, int page)
                           Font::Cpi17);
         rep.print(4, 1, LinhaLonga());
     }
-    rep.printRight(1, 126, QStringLiteral("Digitado por: ") + c.text(u"criador"), Font::Cpi20);
+    rep.printRight(1, 126, cabe(rep, QStringLiteral("Digitado por: ") + c.text(u"criador"), d.cabecalhoEmpresa ? 100 : 1, 126, Font::Cpi20),
+                   Font::Cpi20);
     rep.printRight(2, 136, paginaTexto(page));
     rep.printRight(3, 136, QStringLiteral("   Impresso em: ") + agoraTexto(d.agora));
     if (!c.text(u"moeda").isEmpty())
-        rep.print(5, 90, QStringLiteral("Cond. Pgto...: ") + c.text(u"moeda"), Font::Cpi17 | B);
-    rep.print(6, 90, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), Font::Cpi17 | B);
-    rep.printCentered(5, 68, vendedor(c), Font::Cpi17 | B);
+        rep.print(5, 90, cabe(rep, QStringLiteral("Cond. Pgto...: ") + c.text(u"moeda"), 90, 136, Font::Cpi17 | B), Font::Cpi17 | B);
+    rep.print(6, 90, cabe(rep, QStringLiteral("Forma Pgto...: ") + c.text(u"formapgto"), 90, 136, Font::Cpi17 | B), Font::Cpi17 | B);
+    centrado(rep, 5, 68, 1, 88, vendedor(c), Font::Cpi17 | B);
     rep.print(6, 1, QStringLiteral("Número: ") + numero10(c) + QStringLiteral("   Dt.Pedido: ") + data(c, u"dtpedido")
                         + QStringLiteral("    Impresso por: ") + d.login + QStringLiteral(" - ") + QStringLiteral("Prev. Entrega: ")
                         + data(c, u"dtprevisao"),
               Font::Cpi20);
     rep.print(7, 1, LinhaLonga());
     const FontFlags f = Font::Cpi17;
-    rep.print(8, 1, QStringLiteral("Raz.Soc.:") + codNome(d).left(44), f);
-    rep.print(8, 68, docCliente(c), f);
-    rep.print(9, 1, QStringLiteral("Fatansia:") + c.text(u"fantasia"), f);
-    rep.print(9, 68, QStringLiteral("Fone....:") + c.text(u"tel1"), f);
-    rep.print(10, 1, QStringLiteral("Endereço:") + enderecoNumero(c), f);
-    rep.print(10, 68, QStringLiteral("Cidade..:") + cidadeUf(c), f);
-    rep.print(11, 1, QStringLiteral("Bairro..:") + c.text(u"bairro"), f);
-    rep.print(11, 68, QStringLiteral("Cep.....:") + c.text(u"cep"), f);
-    rep.print(12, 1, QStringLiteral("Referenc: ") + c.text(u"PontoReferencia"), f);
+    rep.print(8, 1, cabe(rep, QStringLiteral("Raz.Soc.:") + codNome(d), 1, 67, f), f);
+    rep.print(8, 68, cabe(rep, docCliente(c), 68, 136, f), f);
+    rep.print(9, 1, cabe(rep, QStringLiteral("Fatansia:") + c.text(u"fantasia"), 1, 67, f), f);
+    rep.print(9, 68, cabe(rep, QStringLiteral("Fone....:") + c.text(u"tel1"), 68, 136, f), f);
+    rep.print(10, 1, cabe(rep, QStringLiteral("Endereço:") + enderecoNumero(c), 1, 67, f), f);
+    rep.print(10, 68, cabe(rep, QStringLiteral("Cidade..:") + cidadeUf(c), 68, 136, f), f);
+    rep.print(11, 1, cabe(rep, QStringLiteral("Bairro..:") + c.text(u"bairro"), 1, 67, f), f);
+    rep.print(11, 68, cabe(rep, QStringLiteral("Cep.....:") + c.text(u"cep"), 68, 136, f), f);
+    rep.print(12, 1, cabe(rep, QStringLiteral("Referenc: ") + c.text(u"PontoReferencia"), 1, 136, f), f);
     rep.print(13, 1, LinhaLonga());
     rep.print(14, 1, QStringLiteral("Item"), f);
     rep.print(14, 7, QStringLiteral("Código"), f);
@@ -339,6 +368,8 @@ struct Lista {
     QString sep;
     int codprod, descricao, descrMax, und, qtFim, punit, total;
     std::vector<int> barras;
+    // The last column of the reference, the description and the unit (the rule after them is not theirs).
+    int fimReferencia, fimDescricao, fimUnd;
 };
 
 Somas corpoLista(TextReport& rep, const DadosDocumento& d, const Lista& l, bool pontos)
@@ -348,15 +379,15 @@ Somas corpoLista(TextReport& rep, const DadosDocumento& d, const Lista& l, bool 
     int linha = l.corpo.primeira;
     int n = 1;
     for (const Row& it : d.itens) {
-        QString desc = it.text(u"descricao").left(l.descrMax);
+        QString desc = cabe(rep, it.text(u"descricao"), l.descricao, l.fimDescricao, f).left(l.descrMax);
         if (pontos && desc.size() < 75)
             desc += QString(75 - desc.size(), u'.');
         rep.printValue(linha, 1, QStringLiteral("000"), Decimal(n), f);
         rep.printValue(linha, l.codprod, QStringLiteral("000000"), Decimal(it.integer(u"codprod")), f);
         if (!pontos)
-            rep.print(linha, 15, it.text(u"referencia"), f);
+            rep.print(linha, 15, cabe(rep, it.text(u"referencia"), 15, l.fimReferencia, f), f);
         rep.print(linha, l.descricao, desc, f);
-        rep.print(linha, l.und, it.text(u"und"), f);
+        rep.print(linha, l.und, cabe(rep, it.text(u"und"), l.und, l.fimUnd, f), f);
         rep.printRight(linha, l.qtFim, qtTexto(it.decimal(u"qt")), f);
         rep.printValue(linha, l.punit, QStringLiteral("##,##0.000"), it.decimal(u"punit"), f);
         rep.printValue(linha, l.total, QStringLiteral("##,##0.00"), bruto(it), f);
@@ -417,7 +448,7 @@ void romaneio(TextReport& rep, const DadosDocumento& d)
     rep.accents = Accents::Transliterate;
     rep.onPageHeader = [&rep, &d](int page) { cabecalhoRomaneio(rep, d, page); };
     rep.open();
-    const Lista l{{17, 61}, LinhaSimples(), 7, 25, 40, 60, 72, 75, 88, {6, 14, 24, 59, 63, 73, 85}};
+    const Lista l{{17, 61}, LinhaSimples(), 7, 25, 40, 60, 72, 75, 88, {6, 14, 24, 59, 63, 73, 85}, 23, 58, 62};
     const Somas s = corpoLista(rep, d, l, false);
     const Row& c = d.cab;
     const QString mask = QStringLiteral("##,##0.00");
@@ -445,7 +476,7 @@ void pedidoEntrega(TextReport& rep, const DadosDocumento& d)
     rep.accents = Accents::Transliterate;
     rep.onPageHeader = [&rep, &d](int page) { cabecalhoEntrega(rep, d, page); };
     rep.open();
-    const Lista l{{16, 56}, LinhaLonga(), 6, 14, 80, 100, 109, 112, 126, {5, 13, 99, 102, 110, 124}};
+    const Lista l{{16, 56}, LinhaLonga(), 6, 14, 80, 100, 109, 112, 126, {5, 13, 99, 102, 110, 124}, 0, 98, 101};
     const Somas s = corpoLista(rep, d, l, true);
     const Row& c = d.cab;
     const QString mask = QStringLiteral("##,##0.00");
@@ -479,12 +510,15 @@ void cupom(TextReport& rep, const DadosDocumento& d)
     rep.marginTopMm = 3;
     rep.onPageHeader = nullptr;
     rep.open();
-    rep.print(7, 1, QStringLiteral("Nº ") + QString::number(c.integer(u"numped")) + QStringLiteral("   ") + agoraTexto(d.agora)
-                        + QStringLiteral("    Op.: ") + d.login, f20);
+    rep.print(7, 1, cabe(rep, QStringLiteral("Nº ") + QString::number(c.integer(u"numped")) + QStringLiteral("   ") + agoraTexto(d.agora)
+                                  + QStringLiteral("    Op.: ") + d.login, 1, kLarguraCupom, f20),
+              f20);
     rep.print(8, 1, sep, f20);
-    rep.print(9, 1, d.nomeCliente(), f20);
-    rep.print(10, 1, c.text(u"endereco"), f20);
-    rep.print(11, 1, c.text(u"cep") + QStringLiteral(" - ") + c.text(u"cidade") + QStringLiteral(" - ") + c.text(u"uf"), f20);
+    rep.print(9, 1, cabe(rep, d.nomeCliente(), 1, kLarguraCupom, f20), f20);
+    rep.print(10, 1, cabe(rep, c.text(u"endereco"), 1, kLarguraCupom, f20), f20);
+    rep.print(11, 1, cabe(rep, c.text(u"cep") + QStringLiteral(" - ") + c.text(u"cidade") + QStringLiteral(" - ") + c.text(u"uf"), 1,
+                          kLarguraCupom, f20),
+              f20);
     rep.printCentered(13, 24, QStringLiteral("   ORCAMENTO   "), f20);
     rep.printCentered(14, 24, QStringLiteral("S E M  V A L O R  F I S C A L"), f20);
     rep.print(16, 1, sep, f20);
@@ -493,7 +527,13 @@ void cupom(TextReport& rep, const DadosDocumento& d)
     int l = 19;
     Decimal total;
     for (const Row& it : d.itens) {
-        rep.print(l, 1, FormatFloat(QStringLiteral("0000"), Decimal(it.integer(u"codprod"))) + QStringLiteral(" - ") + it.text(u"descricao"), f20);
+        // The item's line wraps on the roll: a long description takes the lines it needs.
+        const QStringList linhas = EmLinhas(FormatFloat(QStringLiteral("0000"), Decimal(it.integer(u"codprod"))) + QStringLiteral(" - ")
+                                                + it.text(u"descricao"),
+                                            CabemEntre(rep, 1, kLarguraCupom, f20));
+        for (const QString& t : linhas)
+            rep.print(l++, 1, t, f20);
+        --l;
         rep.print(l + 1, 1, QStringLiteral("Qt."), f20);
         rep.print(l + 1, 7, qtTexto(it.decimal(u"qt")), f20);
         rep.print(l + 1, 20, it.text(u"und"), f20);
@@ -532,7 +572,7 @@ void cupom(TextReport& rep, const DadosDocumento& d)
         rep.print(cur + 2, 1, QStringLiteral("             PARCELAS"), f20);
         cur += 2;
         for (const Row& r : parcelas) {
-            rep.print(++cur, 1, r.text(u"forma"), f20);
+            rep.print(++cur, 1, cabe(rep, r.text(u"forma"), 1, kLarguraCupom, f20), f20);
             rep.printValue(++cur, 1, mask, r.decimal(u"valor"), f20);
         }
     }
@@ -597,9 +637,10 @@ bool grade(TextReport& rep, qint64 numped, const Rows& celulas, const QString& l
             const bool ultimaParte = t1 == tamanhos.size();
             reserva(std::min<int>(int(linhas.size()) + 4, 20));
             rep.print(linha, 1,
-                      QStringLiteral("Item: ") + FormatFloat(QStringLiteral("000"), Decimal(bloco)) + QStringLiteral(" - ")
-                          + FormatFloat(QStringLiteral("000000"), Decimal(celulas[i].integer(u"codprod"))) + QStringLiteral(" - ")
-                          + celulas[i].text(u"descricao"),
+                      cabe(rep, QStringLiteral("Item: ") + FormatFloat(QStringLiteral("000"), Decimal(bloco)) + QStringLiteral(" - ")
+                                    + FormatFloat(QStringLiteral("000000"), Decimal(celulas[i].integer(u"codprod")))
+                                    + QStringLiteral(" - ") + celulas[i].text(u"descricao"),
+                           1, 96, Font::Bold),
                       Font::Bold);
             ++linha;
             rep.print(linha, 1, QStringLiteral("COR      "), Font::Bold);

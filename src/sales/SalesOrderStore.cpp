@@ -70,7 +70,7 @@ constexpr auto kItensDoCombo =
 constexpr auto kCombos =
     u"SELECT ci.comboid, c.descricao combo, ci.codprod, p.descricao, ci.Qtde FROM cadprodcomboitem ci"
     u" LEFT JOIN cadprodcombo c ON c.codigoid=ci.comboid LEFT JOIN cadprod p ON p.codprod=ci.codprod"
-    u" ORDER BY ci.comboid, ci.vendeisolado LIMIT 500";
+    u" ORDER BY ci.comboid, ci.vendeisolado LIMIT ?";
 constexpr auto kCriaEstoqueFilial = u"INSERT IGNORE INTO estoquef (codfilial, codprod, qt) VALUES (?, ?, 0)";
 constexpr auto kItemLancado = u"SELECT coditem FROM pedidoitens WHERE codprod=? AND numped=? LIMIT 1";
 constexpr auto kReservas = u"SELECT count(*) FROM transfitens WHERE dtbaixa IS NULL AND codfilialorigem=?";
@@ -268,7 +268,7 @@ std::vector<pricing::Nivel> SalesOrderStore::niveisDePreco(int codprod)
     return n;
 }
 
-Rows SalesOrderStore::combos() { return db_.query(kCombos); }
+Rows SalesOrderStore::combos(int limite) { return db_.query(kCombos, {limite + 1}); }
 
 bool SalesOrderStore::itemLancado(qint64 numped, int codprod) { return !db_.first(kItemLancado, {codprod, numped}).isEmpty(); }
 qint64 SalesOrderStore::reservasDeTransferencia(int codfilial) { return db_.scalar(kReservas, {codfilial}).toLongLong(); }

@@ -118,8 +118,9 @@ public:
     Row produtoPorCodigo(int codprod);
     Row produtoPorChassi(const QString& chassi);
     std::vector<pricing::Nivel> niveisDePreco(int codprod);
-    // Every combo with its members, for the combo grid.
-    Rows combos();
+    // The combos with their members, for the combo grid: at most limite + 1
+    // rows, so that the caller knows when the list was cut.
+    Rows combos(int limite);
     bool itemLancado(qint64 numped, int codprod);
     qint64 reservasDeTransferencia(int codfilial);
     Row vendaDoVeiculo(int codprod);

@@ -177,6 +177,7 @@ public:
     QMenu *PopupMenu1, *PopupMenu2;
     QCheckBox* CBCombo;
     QTableView* DBGridCombo;
+    QLabel* lblCorteCombo;  // says when the combo grid shows only its first rows
     QStandardItemModel* comboModel;
     // totals panel
     QLabel *lblVolumes, *lblPeso, *lblTotalBruto, *lblDesconto, *lblTotalLiquido;

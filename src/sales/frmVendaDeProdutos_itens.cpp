@@ -734,14 +734,25 @@ void TfrmVendaDeProdutos::ConfereGrade(const Row& p)
         ctx.prompter.warning(QStringLiteral("Não foi vinculado grade com esse produto!\nFavor vincular no cadastro de produto"), kAtencao);
 }
 
+// The combo grid is a glance beside the items, not a search: its first rows.
+constexpr int kLimiteCombos = 500;
+
 void TfrmVendaDeProdutos::CBComboClick()
 {
     DBGridCombo->setVisible(CBCombo->isChecked());
+    lblCorteCombo->hide();
     if (!CBCombo->isChecked())
         return;
     comboModel->removeRows(0, comboModel->rowCount());
     try {
-        for (const Row& r : store_.combos()) {
+        Rows rows = store_.combos(kLimiteCombos);
+        if (int(rows.size()) > kLimiteCombos) {
+            rows.resize(kLimiteCombos);
+            lblCorteCombo->setText(QStringLiteral("Mostrando os primeiros %1 itens de combos; há outros que não cabem na lista.")
+                                       .arg(kLimiteCombos));
+            lblCorteCombo->show();
+        }
+        for (const Row& r : rows) {
             QList<QStandardItem*> l;
             for (const QString& t : {r.text(u"comboid"), r.text(u"combo"), r.text(u"codprod"), r.text(u"descricao"), qtTexto(r.decimal(u"Qtde"))})
                 l << new QStandardItem(t);

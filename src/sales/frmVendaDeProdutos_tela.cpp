@@ -158,7 +158,16 @@ void TfrmVendaDeProdutos::montaTela()
     DBGridCombo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridCombo->setMaximumWidth(330);
     DBGridCombo->hide();
-    linhaC->addWidget(DBGridCombo);
+    lblCorteCombo = new QLabel(Panel2);
+    lblCorteCombo->setObjectName(QStringLiteral("lblCorteCombo"));
+    lblCorteCombo->setStyleSheet(QStringLiteral("color: #a00000"));
+    lblCorteCombo->setWordWrap(true);
+    lblCorteCombo->setMaximumWidth(330);
+    lblCorteCombo->hide();
+    auto* colunaCombo = new QVBoxLayout;
+    colunaCombo->addWidget(DBGridCombo, 1);
+    colunaCombo->addWidget(lblCorteCombo);
+    linhaC->addLayout(colunaCombo);
     linhaC->addWidget(montaTotais());
     Panel2Layout->addLayout(linhaC, 1);
 

@@ -40,6 +40,7 @@ constexpr auto kTitulos =
     u"select datediff(%1, p.dtvencimento) dias, p.dtvencimento, p.dtlancamento, p.dtpagamento, p.valor, "
     u"p.historico, c.descricao from contaspagar p left join cadcontagerencial c on c.codconta = p.codconta "
     u"where p.codfornec = ? and p.dtpagamento is %2 null order by p.dtvencimento, p.codpag";
+// Overdue: unpaid and due before today, as the screen colours its rows.
 constexpr auto kTotais =
     u"select ifnull(sum(valor), 0) compras, "
     u"ifnull(sum(case when dtpagamento is null then valor end), 0) aberto, "

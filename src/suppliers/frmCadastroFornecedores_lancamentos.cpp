@@ -4,6 +4,7 @@
 
 #include "Campos.h"
 #include "Formato.h"
+#include "Largura.h"
 #include "Spreadsheet.h"
 #include "TextReport.h"
 #include "Texto.h"
@@ -19,6 +20,10 @@ namespace {
 const QString kMascaraValor = QStringLiteral("##,##0.00");
 // The lowest line a payable is printed on before the page turns.
 constexpr int kUltimaLinha = 62;
+// Overdue is unpaid and due before today (what is due today can still be
+// paid on time): the one rule of the grid's and the printout's red and of
+// the store's "Total em Atraso" and "Qt. Títulos Atrasados".
+bool atrasado(const Row& titulo, bool pago) { return !pago && titulo.integer(u"dias") > 0; }
 }  // namespace
 
 void TfrmCadastroFornecedores::AtualizaLancamentos()
@@ -40,8 +45,7 @@ void TfrmCadastroFornecedores::AtualizaLancamentos()
                         new QStandardItem(r.text(u"historico"))};
                     linha[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     linha[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    // Unpaid and due today or earlier: the rows the printout shows in red.
-                    if (!pagos && r.integer(u"dias") >= 0)
+                    if (atrasado(r, pagos))
                         for (QStandardItem* it : linha)
                             it->setForeground(Qt::red);
                     m->appendRow(linha);
@@ -93,11 +97,16 @@ void TfrmCadastroFornecedores::imprimir(TextReport& rep, bool soAbertos)
                               : !f.text(u"cpf").trimmed().isEmpty() ? QStringLiteral("CPF: ") + f.text(u"cpf")
                                                                    : QString();
     rep.onPageHeader = [&](int pagina) {
-        rep.print(1, 1, ctx.sessao.nomeempresa, Font::Bold);
-        rep.printRight(1, 96, QStringLiteral("Página %1 de &page&").arg(pagina));
+        // The names are cut short of what shares their line on the right.
+        const QString paginaDe = QStringLiteral("Página %1 de &page&").arg(pagina);
+        const QString emitido = QStringLiteral("Emissão: ") + emissao;
+        rep.print(1, 1, NaLargura(ctx.sessao.nomeempresa, CabemEntre(rep, 1, 96 - int(paginaDe.size()) - 2, Font::Bold)),
+                  Font::Bold);
+        rep.printRight(1, 96, paginaDe);
         rep.printCentered(2, 48, QStringLiteral("ANÁLISE DE CRÉDITO DO FORNECEDOR"), Font::Bold);
-        rep.print(4, 1, QStringLiteral("Fornecedor: %1 - %2").arg(codfornec_).arg(f.text(u"fornecedor")));
-        rep.printRight(4, 96, QStringLiteral("Emissão: ") + emissao);
+        rep.print(4, 1, NaLargura(QStringLiteral("Fornecedor: %1 - %2").arg(codfornec_).arg(f.text(u"fornecedor")),
+                                  CabemEntre(rep, 1, 96 - int(emitido.size()) - 1)));
+        rep.printRight(4, 96, emitido);
         if (!documento.isEmpty())
             rep.print(5, 1, documento);
         rep.print(6, 1, LinhaSimples());
@@ -127,13 +136,12 @@ void TfrmCadastroFornecedores::imprimir(TextReport& rep, bool soAbertos)
                 titulos(data);
                 ++lin;
             }
-            // Unpaid and due today or earlier: red.
-            if (!pagamento && r.integer(u"dias") >= 0)
+            if (atrasado(r, pagamento))
                 rep.color = Qt::red;
             rep.print(lin, 1, FormatarData(r.date(u"dtvencimento")));
             rep.print(lin, 30, FormatarData(r.date(pagamento ? u"dtpagamento" : u"dtlancamento")));
             rep.printRight(lin, 50, FormatFloat(QStringLiteral("00"), Decimal(static_cast<long long>(r.integer(u"dias")))));
-            rep.print(lin, 64, r.text(u"descricao").left(22));
+            rep.print(lin, 64, NaLargura(r.text(u"descricao"), CabemEntre(rep, 64, 85)));
             rep.printValue(lin, 87, kMascaraValor, r.decimal(u"valor"));
             rep.color = Qt::black;
         }

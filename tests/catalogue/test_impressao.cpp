@@ -2,6 +2,7 @@
 
 #include "DuplicacaoProduto.h"
 #include "ProductStore.h"
+#include "Sobreposicao.h"
 #include "TestApp.h"
 #include "TestDb.h"
 #include "TextReport.h"
@@ -227,4 +228,24 @@ TEST_F(Impressao, DuplicationSearchSaysWhenTheListIsCutAndRefusesAnEmptyPick)
     EXPECT_TRUE(app.prompter().said(QStringLiteral("Selecione um item válido antes de continuar")));
     EXPECT_EQ(app.prompter().last().caption, "Aviso");
     EXPECT_EQ(d.novoCodigo(), 0);
+}
+
+// The longest texts the columns hold stay in their own column on paper.
+TEST_F(Impressao, ProductListKeepsLongTextsInTheirColumns)
+{
+    db().exec(u"INSERT INTO cadsecao (codsecao, secao) VALUES (904, ?)", {QStringLiteral("ZZ SECAO DE NOME MUITO COMPRIDO ").repeated(2)});
+    db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, codsecao, qtestoque, Excluido) VALUES"
+              u" (90401, ?, ?, 904, -1234567.125, 'N'), (90402, 'ZZL CURTO', 'R', 904, 1, 'N')",
+              {QStringLiteral("ZZL ") + QString(116, u'D'), QString(40, u'R')});
+    ProductStore store(db());
+    FiltroLista f;
+    f.texto = QStringLiteral("ZZL ");
+    const Rows rows = TfrmRelProdutos::produtos(store, f);
+    ASSERT_EQ(rows.size(), 2u);
+    TextReport rep;
+    TfrmRelProdutos::monta(rep, rows, QString());
+    EXPECT_EQ(Sobreposicoes(rep), QStringList());
+    EXPECT_TRUE(rep.toText(1).contains("ZZL DDDD"));
+    EXPECT_TRUE(rep.toText(1).contains("-1234567,125"));
+    db().exec(u"DELETE FROM cadprod WHERE codprod IN (90401, 90402)");
 }

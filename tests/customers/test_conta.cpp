@@ -4,12 +4,14 @@
 #include "Extenso.h"
 #include "Formato.h"
 #include "ImpressoesCliente.h"
+#include "Sobreposicao.h"
 #include "Spreadsheet.h"
 #include "TestApp.h"
 #include "TestDb.h"
 #include "frmCadClientes.h"
 #include "frmFichaDeCliente.h"
 #include "frmPedidoConsulta.h"
+#include "frmPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -624,4 +626,93 @@ TEST_F(ContaCliente, PedidoMostraTodosOsItensSemCorte)
     TestApp app(db());
     TfrmPedidoConsulta dlg(app.ctx(), c.numped);
     EXPECT_EQ(dlg.itensModel->rowCount(), 1002);
+}
+
+// The summary takes seven lines under the last row: however many rows come
+// before it, all of it is printed on a page (never a line past the last).
+TEST_F(ContaCliente, ResumoDaAnaliseSempreCabeNaPagina)
+{
+    for (int n = 44; n <= 56; ++n) {
+        SCOPED_TRACE(n);
+        AnaliseCredito a;
+        a.abertos = db().query(u"WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
+                               u" SELECT 'REAL' moeda, current_date dtfaturamento, current_date + interval i day dtvencimento,"
+                               u" NULL atraso, 10 vlliq FROM s",
+                               {n});
+        a.cliente = QStringLiteral("1 - CLIENTE");
+        TextReport rep;
+        ImprimeAnaliseCredito(rep, a);
+        EXPECT_TRUE(rep.refusals().isEmpty()) << rep.refusals().join(u'\n').toStdString();
+        const QString ultima = rep.toText(rep.pageCount());
+        EXPECT_TRUE(ultima.contains("Resumo:"));
+        EXPECT_TRUE(ultima.contains("Lim. Disponivel.:"));
+    }
+}
+
+// Printed from the screen, the summary is read when printing as the lists
+// are: a receivable written elsewhere after the customer was loaded is in
+// both. The PDF is read back by a reader we did not write.
+TEST_F(ContaCliente, AnaliseDeCreditoImpressaComOQueOBancoTemAgora)
+{
+    Conta c(db(), "1000");
+    Tela t(db());
+    t.abrir(c.codcli);
+    {
+        auto outra = testDb().connect(QStringLiteral("caixa_ao_lado"));
+        outra->exec(u"insert into contasreceber (numped, codcli, parcela, vlliq, dtfaturamento, dtvencimento, acertado, moeda)"
+                    u" values (?, ?, '2/2', 500, current_date, current_date + interval 30 day, 'N', 1)",
+                    {c.numped, c.codcli});
+    }
+    const Decimal aberto = ContaClienteStore(db()).resumo(c.codcli).totalAberto;
+    const QString pdf = t.app.root() + "/analise.pdf";
+    t.p().answer(true);  // only the open ones
+    t.p().chooseFile(pdf);
+    t.app.screens().expect([](QDialog& d) {
+        dynamic_cast<TfrmPreview&>(d).btnSalvarPdfClick();
+        return 0;
+    });
+    t.f->btnImprimirClick();
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pt.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pt.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("500,00"));  // in the list
+    QString utilizado;
+    for (const QString& l : texto.split(u'\n'))
+        if (l.contains("Lim. Utilizado"))
+            utilizado = l.simplified();
+    EXPECT_EQ(utilizado, "Lim. Utilizado..: " + FormatFloat("##,##0.00", aberto)) << texto.toStdString();
+    EXPECT_TRUE(texto.simplified().contains("Total em Aberto.: " + FormatFloat("##,##0.00", aberto)));
+}
+
+// A card that could not be written is not reported as saved.
+TEST_F(ContaCliente, CartaoQueNaoPodeSerGravadoNaoEhSucesso)
+{
+    Conta c(db());
+    ContaClienteStore s(db());
+    QString erro;
+    EXPECT_FALSE(SalvaCartaoPdf("/dev/full", s.empresa(1), s.cliente(c.codcli), Decimal(1), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+// The customer sheet with the longest texts its columns hold: every field
+// stays in its column on paper, the item descriptions too.
+TEST_F(ContaCliente, FichaComTextosLongosCadaUmNaSuaColuna)
+{
+    Conta c(db());
+    const QString longo = QString(100, u'X');
+    db().exec(u"update cadcliente set cliente = ?, fantasia = ?, endereco = ?, numero = '1234567890', cidade = ?, bairro = ?,"
+              u" rg = '12345678901234567890', tipofj = 'F' where codcli = ?",
+              {longo, longo, longo, longo, longo, c.codcli});
+    db().exec(u"insert into cadprod (codprod, descricao, codsecao) values (93100, ?, 1)", {QStringLiteral("FICHA ") + QString(114, u'D')});
+    db().exec(u"insert into pedidoitens (numped, codcli, codprod, qt, punit, vlliq) values (?, ?, 93100, 1234.5, 10, 12345.67)",
+              {c.numped, c.codcli});
+    ContaClienteStore s(db());
+    TextReport rep;
+    ImprimeFichaCliente(rep, s.cliente(c.codcli), s.pedidosDaFicha(c.codcli), s.itensDaFicha(c.codcli), QDate(2026, 12, 14),
+                        {QStringLiteral("ADMIN")});
+    EXPECT_EQ(Sobreposicoes(rep), QStringList());
+    EXPECT_TRUE(rep.toText(1).contains("FICHA DDDD"));
+    db().exec(u"delete from pedidoitens where codprod = 93100");
+    db().exec(u"delete from cadprod where codprod = 93100");
 }

@@ -94,6 +94,10 @@ TEST_F(Ficha, MailButtonLeavesThePdfForTheMailScreen)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(app.ctx().sessao.arquivoanexo, pdf);
     EXPECT_EQ(app.ctx().sessao.tituloanexo, QStringLiteral("Relação de Itens"));
+    // The user is told where the PDF went and that it waits for the mail screen.
+    ASSERT_EQ(app.prompter().records().size(), 1u);
+    EXPECT_TRUE(app.prompter().last().text.contains(pdf)) << app.prompter().last().text.toStdString();
+    EXPECT_TRUE(app.prompter().last().text.contains("pronto para ser anexado"));
 }
 
 TEST_F(Ficha, DetailRowsRunFromFiveToSixtyFiveThenANewPage)

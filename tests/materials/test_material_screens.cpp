@@ -217,6 +217,15 @@ TEST_F(TelasMateriais, ReturnInTwoPartsClosesTheShipment)
     EXPECT_EQ(store.envio(id).text(u"status"), "E");
     EXPECT_EQ(estoqueDe(db(), 2), anel + Decimal(6));
 
+    // The workshop stays, its open shipments read again with what is left.
+    EXPECT_EQ(f.EdtOficina->text(), "3");
+    EXPECT_TRUE(seleciona(f.DBGridLocal, f.abertosModel, 1, QStringLiteral("4")));
+    EXPECT_TRUE(f.DBGridLocal->isEnabled());
+    EXPECT_FALSE(f.btnInserir->isEnabled());
+    EXPECT_EQ(f.edtQt->text(), "0");
+    EXPECT_TRUE(f.LabelProdutoFinal->text().isEmpty());
+    EXPECT_TRUE(seleciona(f.DBGrid1, f.enviosModel, 4, QStringLiteral("Em aberto")));
+
     escolheEnvio();
     EXPECT_EQ(f.edtQt->text(), "4");
     f.btnInserir->click();
@@ -225,8 +234,10 @@ TEST_F(TelasMateriais, ReturnInTwoPartsClosesTheShipment)
     EXPECT_EQ(estoqueDe(db(), 2), anel + Decimal(10));
     EXPECT_EQ(estoqueDe(db(), 1001), latao);
     EXPECT_EQ(contar(db(), u"SELECT COUNT(*) FROM producaoitens WHERE codprod = 2 AND codproducao > 1"), 2);
-    // All shipments are listed after a return, the closed one among them.
-    EXPECT_TRUE(seleciona(f.DBGrid1, f.enviosModel, 4, QStringLiteral("Encerrado")));
+    // The shipments below are the open ones: the closed one has left the list.
+    EXPECT_EQ(f.abertosModel->rowCount(), contar(db(), u"SELECT COUNT(*) FROM estoqueterceiro WHERE codoficina = 3 AND status = 'E'"));
+    EXPECT_EQ(f.enviosModel->rowCount(), contar(db(), u"SELECT COUNT(*) FROM estoqueterceiro WHERE status = 'E'"));
+    EXPECT_FALSE(seleciona(f.DBGrid1, f.enviosModel, 4, QStringLiteral("Encerrado")));
 }
 
 TEST_F(TelasMateriais, LossesAddUpAndAreRefusedAboveWhatIsLeft)

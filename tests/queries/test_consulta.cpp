@@ -5,6 +5,7 @@
 #include "IndiceProdutos.h"
 #include "QueryFixture.h"
 #include "QueryStore.h"
+#include "Sobreposicao.h"
 #include "TestApp.h"
 #include "TestDb.h"
 #include "frmConsultaEstoque.h"
@@ -325,6 +326,8 @@ TEST_F(ConsultaProdutos, KeysAndWaysToTheBranchStock)
     QApplication::setActiveWindow(&w);
     QTest::keyClicks(w.Edit1, "zq anel");
     EXPECT_EQ(w.Edit1->text(), "ZQ ANEL");
+    for (int i = 0; i < 100 && w.qryProd->rowCount() != 1; ++i)
+        QTest::qWait(50);  // the list follows after a pause in the typing
     ASSERT_EQ(w.qryProd->rowCount(), 1);
     // F1 hides the code column; F5 shows "Menor Preço"; F6 hides it again.
     QTest::keyClick(w.Edit1, Qt::Key_F1);
@@ -438,4 +441,78 @@ TEST_F(ConsultaProdutos, IndexFindsWhatTheServerFinds)
                 ASSERT_EQ(codigos(comIndice.produtos(f, 500, 0)), codigos(servidor.produtos(f, 500, 0)));
                 ASSERT_EQ(codigos(comIndice.produtos(f, 2, 1)), codigos(servidor.produtos(f, 2, 1)));
             }
+}
+
+// A further page that cannot be read ends the list where it is, and the
+// user is told so (instead of a list that looks complete).
+TEST_F(ConsultaProdutos, NextPageThatFailsIsToldNotTakenForTheEnd)
+{
+    db().exec(u"insert into cadprod (codprod, descricao, materiaprima, Excluido, TabPreco, codsecao, qtestoque, punit)"
+              u" select 92000 + seq, concat('ZPG ', lpad(seq, 3, '0')), 'N', 'N', 'S', 1, 1, 2 from seq_1_to_250");
+    TestApp app(db());
+    TfrmConsultaProdutos w(app.ctx());
+    w.Edit1->setText("ZPG");
+    ASSERT_EQ(w.qryProd->rowCount(), ConsultaProdutosModel::kPagina);
+    ASSERT_TRUE(w.qryProd->canFetchMore({}));
+    db().exec(u"rename table cadsecao to cadsecao_fora");
+    w.qryProd->fetchMore({});
+    db().exec(u"rename table cadsecao_fora to cadsecao");
+    QApplication::processEvents();
+    EXPECT_EQ(w.qryProd->rowCount(), ConsultaProdutosModel::kPagina);
+    EXPECT_TRUE(app.prompter().saidContaining("A lista parou nas primeiras 200 linhas")) << app.prompter().texts().join('|').toStdString();
+    // The next search starts again and reads every page.
+    app.prompter().clear();
+    w.Pesquisar();
+    while (w.qryProd->canFetchMore({}))
+        w.qryProd->fetchMore({});
+    EXPECT_EQ(w.qryProd->rowCount(), 250);
+    EXPECT_TRUE(app.prompter().records().empty());
+    db().exec(u"delete from cadprod where codprod between 92001 and 92250");
+}
+
+// On screen the list waits for a pause in the typing: one search for a
+// word typed fast, not one per letter.
+TEST_F(ConsultaProdutos, OnScreenTheListWaitsForAPauseInTheTyping)
+{
+    TestApp app(db());
+    TfrmConsultaProdutos w(app.ctx());
+    w.show();
+    const int antes = w.qryProd->rowCount();
+    QTest::keyClicks(w.Edit1, "ZQ ANEL");
+    EXPECT_EQ(w.qryProd->rowCount(), antes);  // still the list of before
+    for (int i = 0; i < 100 && w.qryProd->rowCount() != 1; ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(w.qryProd->rowCount(), 1);
+    EXPECT_EQ(w.qryProd->linha(0)->integer(u"codprod"), 90001);
+    // Down before the pause is over goes to the list of what was typed.
+    QTest::keyClicks(w.Edit1, "X");
+    QTest::keyClick(w.Edit1, Qt::Key_Down);
+    EXPECT_EQ(w.qryProd->rowCount(), 0);
+}
+
+// The longest texts and the largest numbers stay in their own column on paper.
+TEST_F(ConsultaProdutos, PrintoutKeepsLongTextsInTheirColumns)
+{
+    db().exec(u"insert into cadsecao (codsecao, secao) values (950, ?)", {QStringLiteral("ZSECAO ").repeated(8)});
+    db().exec(u"insert into cadmarcas (codmarca, marca) values (950, ?)", {QStringLiteral("ZMARCA ").repeated(7)});
+    novoProduto(db(), 93001, QStringLiteral("ZLONGO ") + QString(113, u'D'),
+                "codsecao = 950, CodMarca = 950, codfabricante = ?, qtestoque = 123456.5, punit = 123456.78",
+                {QString(40, u'F')});
+    TestApp app(db());
+    TfrmConsultaProdutos w(app.ctx());
+    w.Edit1->setText("ZLONGO");
+    const Rows rows = QueryStore(db()).produtos(w.filtro(), 10, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    TextReport rep;
+    ImprimeListaProdutos(rep, rows, "Consulta de Produtos",
+                         FiltrosImpressos{QString(60, u'P'), QStringLiteral("ZSECAO ").repeated(8), QString(50, u'M')},
+                         QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    EXPECT_EQ(Sobreposicoes(rep), QStringList());
+    // Whole on paper (the plain text squeezes every pitch into 12 cpi, so it is not the judge here).
+    QStringList impressos;
+    for (const PrintedText& t : rep.texts(1))
+        impressos << rep.finalText(t);
+    EXPECT_TRUE(impressos.contains("123456,5"));
+    EXPECT_TRUE(impressos.contains("123.456,78"));
+    db().exec(u"delete from cadprod where codprod = 93001");
 }

@@ -402,7 +402,9 @@ TEST(ReportMail, TheMailScreenOpensWithTheAttachmentReady)
     EXPECT_TRUE(rc.prompter.records().empty());
 }
 
-TEST(ReportMail, SaveOnlyHandsOverWithoutScreenOrMessage)
+// Saving for a later mail tells where the PDF is and that it is ready to
+// attach: nothing else on screen shows that anything happened.
+TEST(ReportMail, SaveOnlyHandsOverAndSaysWhereThePdfIs)
 {
     ReportContext rc;
     rc.screens.add(QStringLiteral("TfrmEnvioEmail"), [](AppContext&, QWidget*) { return std::make_unique<QDialog>(); });
@@ -414,8 +416,12 @@ TEST(ReportMail, SaveOnlyHandsOverWithoutScreenOrMessage)
     EXPECT_TRUE(path->endsWith(QStringLiteral("/bkp/Ficha de Produção.pdf")));
     EXPECT_EQ(rc.ctx->sessao.arquivoanexo, *path);
     EXPECT_TRUE(rc.screens.shown.isEmpty());
-    EXPECT_TRUE(rc.prompter.records().empty());
+    ASSERT_EQ(rc.prompter.records().size(), 1u);
+    EXPECT_EQ(rc.prompter.last().kind, "info");
+    EXPECT_EQ(rc.prompter.last().text, "O relatório foi salvo em PDF em \"" + *path
+                                           + "\".\nEle está pronto para ser anexado na tela de envio de e-mail.");
     EXPECT_FALSE(MailHandOver::run(rep, *rc.ctx, nullptr, MailAction::None));
+    EXPECT_EQ(rc.prompter.records().size(), 1u);
 }
 
 TEST(ReportMail, AFailedSaveLeavesTheHandOverUntouched)

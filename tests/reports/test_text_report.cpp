@@ -1,6 +1,8 @@
 // The page grid of TextReport: placement, page header and "&page&", masks,
 // pitches, accents and the refusal of positions outside the page.
 #include "ReportFixture.h"
+#include "Largura.h"
+#include "Sobreposicao.h"
 
 #include "Texto.h"
 
@@ -273,6 +275,16 @@ TEST(TextReport, AccentsKeptOrTransliteratedAfterThePageMarker)
     }
 }
 
+TEST(TextReport, OrdinalIndicatorsBecomeTheirLetters)
+{
+    TextReport rep;
+    rep.accents = Accents::Transliterate;
+    rep.open();
+    rep.print(1, 1, QStringLiteral("Pedido Nº 12 — 1ª via, 2º andar"));
+    rep.close();
+    EXPECT_EQ(rep.toText(1), QStringLiteral("Pedido No 12 — 1a via, 2o andar"));
+}
+
 TEST(TextReport, LaterTextsDoNotEraseWithTheirBlanks)
 {
     TextReport rep;
@@ -368,4 +380,66 @@ TEST(TextReport, SeparatorsFillTheirPitchWidth)
     rep.printRight(3, 96, LinhaLonga(), Font::Cpi17);
     for (const PrintedText& t : rep.texts(1))
         EXPECT_NEAR(rep.startColumn(t), 1.0, 1e-9) << t.line;
+}
+
+// Fitting a field into its column, in the field's own pitch.
+TEST(TextReport, FieldsCutOrWrappedToTheirColumns)
+{
+    TextReport rep;
+    rep.defaultPitch = Pitch::Cpi12;
+    EXPECT_EQ(CabemEntre(rep, 20, 49), 30);                   // 30 columns, same pitch
+    EXPECT_EQ(CabemEntre(rep, 20, 49, Font::Cpi17), 42);      // 30 × 17 / 12
+    EXPECT_EQ(CabemEntre(rep, 1, 96, Font::Expanded), 40);    // 96 × 5 / 12
+    EXPECT_EQ(CabemEntre(rep, 10, 9), 0);
+    EXPECT_EQ(NaLargura(QStringLiteral("ANEL SOLITARIO"), 4), "ANEL");
+    EXPECT_EQ(NaLargura(QStringLiteral("ANEL    "), 6), "ANEL");  // the blanks go first
+    EXPECT_EQ(NaLargura(QStringLiteral("ANEL"), 0), "");
+    const struct {
+        const char* texto;
+        int largura;
+        QStringList linhas;
+    } casos[] = {
+        {"", 10, {""}},
+        {"ANEL SOLITARIO ZIRCONIA", 10, {"ANEL", "SOLITARIO", "ZIRCONIA"}},
+        {"ANEL SOLITARIO", 14, {"ANEL SOLITARIO"}},
+        {"ANEL SOLITARIO", 9, {"ANEL", "SOLITARIO"}},
+        {"12345678901234567890 FIM", 8, {"12345678", "90123456", "7890 FIM"}},
+        {"  MUITOS   BRANCOS  ", 20, {"MUITOS BRANCOS"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EmLinhas(QString::fromLatin1(c.texto), c.largura), c.linhas) << c.texto;
+}
+
+// The paper check the printouts' tests use: texts that share columns of a
+// line, or run off the page, are named; blanks at a text's ends cover nothing.
+TEST(TextReport, OverlapCheckNamesTextsThatShareColumnsOnPaper)
+{
+    TextReport rep;
+    rep.columns = 40;
+    rep.defaultPitch = Pitch::Cpi10;
+    rep.open();
+    rep.print(1, 1, QStringLiteral("ABCDEFGHIJ"));                  // columns 1 to 10
+    rep.print(1, 11, QStringLiteral("KLMNO"));                      // 11 to 15: touches, no overlap
+    rep.print(2, 1, QStringLiteral("ABCDEFGHIJKLMNOPQR"), Font::Cpi20);  // 18 letters at 20 cpi: 9 columns
+    rep.print(2, 10, QStringLiteral("X"));
+    rep.print(3, 5, QStringLiteral("   Y"));                        // the blanks cover nothing
+    rep.print(3, 1, QStringLiteral("ABCDEFG"));                     // 1 to 7: Y sits at 8
+    rep.close();
+    EXPECT_EQ(Sobreposicoes(rep), QStringList());
+
+    TextReport mau;
+    mau.columns = 40;
+    mau.defaultPitch = Pitch::Cpi10;
+    mau.open();
+    mau.print(1, 1, QStringLiteral("ABCDEFGHIJK"));
+    mau.print(1, 11, QStringLiteral("KLMNO"));
+    mau.printRight(2, 40, QStringLiteral("IMPRESSO EM"));
+    mau.printCentered(2, 25, QStringLiteral("VENDEDOR MUITO COMPRIDO"));
+    mau.print(3, 35, QStringLiteral("PASSA DA MARGEM"));
+    mau.close();
+    const QStringList e = Sobreposicoes(mau);
+    ASSERT_EQ(e.size(), 3) << e.join(u'\n').toStdString();
+    EXPECT_TRUE(e[0].contains("\"KLMNO\" sobre \"ABCDEFGHIJK\""));
+    EXPECT_TRUE(e[1].contains("sobre \"IMPRESSO EM\""));
+    EXPECT_TRUE(e[2].contains("sai da página"));
 }

@@ -4,6 +4,7 @@
 #include "DocumentosDoPedido.h"
 #include "DocumentosStore.h"
 #include "DocumentosTexto.h"
+#include "Sobreposicao.h"
 #include "TestApp.h"
 #include "TestDb.h"
 #include "test_documentos_golden.h"
@@ -24,6 +25,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -136,6 +139,27 @@ protected:
                 return rep.finalText(t);
         return QStringLiteral("<none>");
     }
+    // The branch's document flags in the database, as another workstation
+    // sets them; the old values come back when the test ends.
+    struct Documentos_ {
+        explicit Documentos_(const char* valor)
+        {
+            antes = db().first(u"SELECT ImpLaser, ImpCupom, ImpMatricial, ImpRomaneio, ImpComFotos, ImpComEntrega, ImpOSGrafica"
+                               u" FROM cadparametos WHERE CodFilial = 1");
+            const QString v = QString::fromLatin1(valor);
+            db().exec(u"UPDATE cadparametos SET ImpLaser = ?, ImpCupom = ?, ImpMatricial = ?, ImpRomaneio = ?, ImpComFotos = ?,"
+                      u" ImpComEntrega = ?, ImpOSGrafica = ? WHERE CodFilial = 1",
+                      {v, v, v, v, v, v, v});
+        }
+        ~Documentos_()
+        {
+            db().exec(u"UPDATE cadparametos SET ImpLaser = ?, ImpCupom = ?, ImpMatricial = ?, ImpRomaneio = ?, ImpComFotos = ?,"
+                      u" ImpComEntrega = ?, ImpOSGrafica = ? WHERE CodFilial = 1",
+                      {antes.value(u"ImpLaser"), antes.value(u"ImpCupom"), antes.value(u"ImpMatricial"), antes.value(u"ImpRomaneio"),
+                       antes.value(u"ImpComFotos"), antes.value(u"ImpComEntrega"), antes.value(u"ImpOSGrafica")});
+        }
+        Row antes;
+    };
     static std::vector<Item> aneis(int n)
     {
         std::vector<Item> v;
@@ -390,8 +414,11 @@ TEST_F(Documentos, SavedOrderShowsEachChosenDocumentInItsPreview)
     p.itens = aneis(3);
     const qint64 n = cria(p);
     TestApp app(db());
+    // Every document turned on at another workstation after this one logged
+    // in: the printout reads the parameters again, as the sales screen does.
     for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
-        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("S"));
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
+    std::optional<Documentos_> todos(std::in_place, "S");
     QStringList vistos;
     for (int i = 0; i < 6; ++i)
         app.screens().expect([&](QDialog& dlg) {
@@ -404,9 +431,11 @@ TEST_F(Documentos, SavedOrderShowsEachChosenDocumentInItsPreview)
     EXPECT_TRUE(app.screens().allStepsUsed());
     EXPECT_TRUE(app.prompter().records().empty());  // no position refused
 
-    // All 'N': nothing at all.
+    // All 'N' now, though the login saw them on: nothing at all.
+    todos.reset();
     for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
-        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("S"));
+    Documentos_ nenhum("N");
     DocumentosDoPedido().imprimir(app.ctx(), n, nullptr);
     EXPECT_EQ(app.screens().shown.size(), 6);
 }
@@ -514,13 +543,12 @@ TEST_F(Documentos, AThousandItemOrderPrintsEveryDocumentWithAHandfulOfStatements
                   u" SELECT 117, 9001, 2 + i % 5, 1, 10, 10 FROM n");
     });
     TestApp app(db());
-    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
-        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("S"));
+    Documentos_ todos("S");
     for (int i = 0; i < 6; ++i)
         app.screens().expect([](QDialog&) { return int(QDialog::Rejected); });
     const quint64 antes = db().statementCount();
     DocumentosDoPedido().imprimir(app.ctx(), 117, nullptr);
-    EXPECT_LE(db().statementCount() - antes, 4u);  // header, items, payment plan
+    EXPECT_LE(db().statementCount() - antes, 4u);  // parameters, header, items, payment plan
     EXPECT_TRUE(app.screens().allStepsUsed());
 }
 
@@ -548,4 +576,71 @@ TEST_F(Documentos, LaserPreviewLooksLikeAPrintedOrder)
         for (int x = 0; x < page.width(); x += 2)
             escuros += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(escuros, 200);
+}
+
+// A customer without a CNPJ (none, blank, or only the mask's punctuation)
+// gets its CPF on every order document that names the customer's tax id.
+TEST_F(Documentos, CustomerWithOnlyACpfGetsItPrinted)
+{
+    const qint64 n = cria(Pedido{120, QStringLiteral("O"), aneis(1)});
+    for (const QVariant& cnpj : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("  .   .   /    -  "))}) {
+        db().exec(u"UPDATE cadcliente SET cnpj = ?, cpf = '123.456.789-09' WHERE codcli = 9001", {cnpj});
+        const DadosDocumento d = dados(n);
+        TextReport orc, os, rom, ent;
+        documentos::orcamento(orc, d);
+        documentos::orcamentoOS(os, d);
+        documentos::romaneio(rom, d);
+        documentos::pedidoEntrega(ent, d);
+        const QString cpf = QStringLiteral("CPF.....:123.456.789-09");
+        EXPECT_EQ(em(orc, 1, 9, 55), cpf) << cnpj.toString().toStdString();
+        EXPECT_EQ(em(os, 1, 9, 55), cpf);
+        EXPECT_EQ(em(rom, 1, 9, 55), cpf);
+        EXPECT_EQ(em(ent, 1, 8, 68), cpf);
+    }
+    db().exec(u"UPDATE cadcliente SET cnpj = '11.222.333/0001-81', cpf = NULL WHERE codcli = 9001");
+    TextReport orc;
+    documentos::orcamento(orc, dados(n));
+    EXPECT_EQ(em(orc, 1, 9, 55), "CNPJ....:11.222.333/0001-81");
+}
+
+// The longest texts the columns hold (customer, seller, payment form,
+// descriptions, references, units) stay in their own column on paper, on
+// every document; the receipt's item line wraps on its 48-column roll.
+TEST_F(Documentos, LongTextsStayInTheirColumnsOnEveryDocument)
+{
+    const Row cliente = db().first(u"SELECT cliente, fantasia, endereco, bairro, cidade, PontoReferencia FROM cadcliente WHERE codcli = 9001");
+    const Row vendedor = db().first(u"SELECT nome FROM cadfunc WHERE codfunc = 2");
+    const QString cem = QString(100, u'W');
+    db().exec(u"UPDATE cadcliente SET cliente = ?, fantasia = ?, endereco = ?, bairro = ?, cidade = ?, PontoReferencia = ?"
+              u" WHERE codcli = 9001",
+              {cem, cem, cem, cem, cem, cem});
+    db().exec(u"UPDATE cadfunc SET nome = ? WHERE codfunc = 2", {QString(100, u'V')});
+    Pedido p{121};
+    p.itens = {{QStringLiteral("ANEL ") + QString(115, u'D'), QStringLiteral("UNIDAD"), "1", "10"},
+               {QStringLiteral("BRINCO CURTO"), QStringLiteral("UN"), "2", "10"}};
+    p.obs = QString(200, u'O');
+    const qint64 n = cria(p);
+    // References are unique: 40 characters, the last two the item's.
+    db().exec(u"UPDATE cadprod SET Referencia = CONCAT(REPEAT('R', 38), LPAD(codprod % 100, 2, '0')) WHERE codprod BETWEEN ? AND ?",
+              {n * 100, n * 100 + 99});
+    DadosDocumento d = dados(n);
+    d.nomeDoPedido = false;
+    for (auto [nome, documento] : std::initializer_list<std::pair<const char*, void (*)(TextReport&, const DadosDocumento&)>>{
+             {"orcamento", documentos::orcamento}, {"os", documentos::orcamentoOS}, {"romaneio", documentos::romaneio},
+             {"entrega", documentos::pedidoEntrega}, {"cupom", documentos::cupom}}) {
+        SCOPED_TRACE(nome);
+        TextReport rep;
+        documento(rep, d);
+        EXPECT_EQ(Sobreposicoes(rep), QStringList());
+        EXPECT_TRUE(rep.refusals().isEmpty()) << rep.refusals().join(u'\n').toStdString();
+        EXPECT_TRUE(rep.toText().contains("DDDDDDDDDD"));
+    }
+    // On the roll the whole description is there, over as many lines as it takes.
+    TextReport cupom;
+    documentos::cupom(cupom, d);
+    EXPECT_TRUE(cupom.toText().remove(u'\n').contains(QString(115, u'D'))) << cupom.toText().toStdString();
+    db().exec(u"UPDATE cadcliente SET cliente = ?, fantasia = ?, endereco = ?, bairro = ?, cidade = ?, PontoReferencia = ? WHERE codcli = 9001",
+              {cliente.value(u"cliente"), cliente.value(u"fantasia"), cliente.value(u"endereco"), cliente.value(u"bairro"),
+               cliente.value(u"cidade"), cliente.value(u"PontoReferencia")});
+    db().exec(u"UPDATE cadfunc SET nome = ? WHERE codfunc = 2", {vendedor.value(u"nome")});
 }

@@ -143,7 +143,7 @@ constexpr const char* kCupom = R"(
 
 
 
-N  103   09/03/2026 10:30:00    Op.: ADMIN
+No 103   09/03/2026 10:30:00    Op.: ADMIN
 ------------------------------------------------
 JOIAS BRILHO LTDA
 RUA DAS FLORES

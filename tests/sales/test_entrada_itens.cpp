@@ -8,6 +8,7 @@
 #include "frmVendaDeProdutos.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,4 +298,29 @@ TEST_F(EntradaDeItens, TheProductionFirmStartsTheRouteOfItsItems)
             << c.nome << " (" << itens << " items)";
     }
     db().exec(u"UPDATE cadparametos SET temcomissao='N'");
+}
+
+// The combo grid shows its first rows and says so when there are more,
+// instead of a list that looks whole.
+TEST_F(EntradaDeItens, ComboGridSaysWhenItShowsOnlyItsFirstRows)
+{
+    const qint64 antes = contar(u"SELECT count(*) FROM cadprodcomboitem", {});
+    ASSERT_LE(antes, 500);
+    Tela t(db());
+    t.w.CBCombo->setChecked(true);
+    t.w.CBComboClick();
+    EXPECT_EQ(t.w.comboModel->rowCount(), antes);
+    EXPECT_TRUE(t.w.lblCorteCombo->isHidden());
+
+    // 501 rows in all: 500 shown and the line that says so.
+    db().exec(u"INSERT INTO cadprodcomboitem (comboid, codprod, Qtde, vendeisolado)"
+              u" SELECT 9000, seq, 1, 'N' FROM seq_1_to_1000 LIMIT ?", {501 - antes});
+    t.w.CBComboClick();
+    EXPECT_EQ(t.w.comboModel->rowCount(), 500);
+    EXPECT_FALSE(t.w.lblCorteCombo->isHidden());
+    EXPECT_EQ(t.w.lblCorteCombo->text(), "Mostrando os primeiros 500 itens de combos; há outros que não cabem na lista.");
+    t.w.CBCombo->setChecked(false);
+    t.w.CBComboClick();
+    EXPECT_TRUE(t.w.lblCorteCombo->isHidden());
+    db().exec(u"DELETE FROM cadprodcomboitem WHERE comboid = 9000");
 }

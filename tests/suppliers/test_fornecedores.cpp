@@ -1,4 +1,5 @@
 #include "../customers/HttpStub.h"
+#include "Sobreposicao.h"
 #include "Spreadsheet.h"
 #include "TestApp.h"
 #include "TestDb.h"
@@ -566,11 +567,19 @@ TEST_F(Fornecedores, CreditAnalysisPrintsDueRowsInRedAndBreaksPages)
     EXPECT_EQ(linhaDe("Contas a Pagar em Aberto:"), 8);
     EXPECT_EQ(linhas.value(9),
               "Vencimento                   Lancamento.    Atraso             Descricao                  Valor");
-    // red: exactly the open rows due today or earlier
+    // red: exactly the open rows due before today, the ones the totals count
+    // as overdue (due today can still be paid on time)
     const struct {
         QDate vencimento;
         bool vermelho;
-    } esperado[] = {{hoje.addDays(-3), true}, {hoje, true}, {hoje.addDays(1), false}, {hoje.addDays(-20), false}};
+    } esperado[] = {{hoje.addDays(-3), true}, {hoje, false}, {hoje.addDays(1), false}, {hoje.addDays(-20), false}};
+    auto* grade = t.w<QTableView>("gridAberto")->model();
+    ASSERT_EQ(grade->rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grade->index(i, 0).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red), esperado[i].vermelho)
+            << grade->index(i, 0).data().toString().toStdString();
+    EXPECT_EQ(t.w<QLabel>("lblTotalAtraso")->text(), "100,00");
+    EXPECT_EQ(t.w<QLabel>("lblQtAtrasados")->text(), "1");
     for (const auto& e : esperado) {
         const int l = linhaDe(e.vencimento.toString("dd/MM/yyyy"));
         ASSERT_GT(l, 0) << e.vencimento.toString().toStdString();
@@ -606,6 +615,17 @@ TEST_F(Fornecedores, CreditAnalysisPrintsDueRowsInRedAndBreaksPages)
         for (const PrintedText& p : rep->texts(pagina))
             EXPECT_LE(p.line, 66);
     EXPECT_TRUE(rep->refusals().isEmpty());
+
+    // The longest name and account description stay in their columns on paper.
+    db().exec(u"update cadfornec set fornecedor = ? where codfornec = ?", {QString(100, u'N'), cod});
+    const QVariant conta = db().scalar(u"select descricao from cadcontagerencial where codconta = 3");
+    db().exec(u"update cadcontagerencial set descricao = ? where codconta = 3", {QString(60, u'C')});
+    t.p().answer(true);
+    t.app.screens().expect([](QDialog&) { return int(QDialog::Accepted); });
+    t.f->btnImprimirClick();
+    rep = t.f->ultimoRelatorio();
+    EXPECT_EQ(Sobreposicoes(*rep), QStringList());
+    db().exec(u"update cadcontagerencial set descricao = ? where codconta = 3", {conta});
     db().exec(u"delete from contaspagar where codfornec = ?", {cod});
 }
 
