@@ -33,6 +33,7 @@ TEST_F(MaletasImpressos, BagListAndSettlementReceiptGoldenPages)
 {
     criaProdutos(db());
     db().exec(u"ALTER TABLE maleta AUTO_INCREMENT=501");
+    db().exec(u"ALTER TABLE pedido AUTO_INCREMENT=9001");
     TestApp app(db());
     ResellerStore s(db());
     const qint64 cod = emite(s, 2, {{9001, 2}, {9003, 10}, {1, 3}});
@@ -42,14 +43,26 @@ TEST_F(MaletasImpressos, BagListAndSettlementReceiptGoldenPages)
     ImprimeListaMaleta(lista, app.ctx().empresa, s.maleta(cod), s.itensDaMaleta(cod));
     ASSERT_EQ(lista.pageCount(), 1);
     EXPECT_TRUE(lista.refusals().isEmpty());
-    const QString esperadoLista = QStringLiteral(
-        "Aurora Semijoias                                                Página 1 de 1\n"
-        "                       MALETA DE CONSIGNAÇÃO Nº 501\n"
-        "--------------------------------------------------------------------------------\n"
-        "Revendedora: 2 - MARIA APARECIDA DOS SANTOS\n"
-        "Emissão: 02/03/2026          Vencimento: 01/04/2026\n"
-        "\n"
-        "Referência   Descrição                                     Qtde      Preço      Total\n");
+    const QString esperadoLista = QStringList{
+        QStringLiteral("Aurora Semijoias                                                   Página 1 de 1"),
+        QStringLiteral("                         MALETA DE CONSIGNAÇÃO Nº 501"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("Revendedora: 2 - MARIA APARECIDA DOS SANTOS"),
+        QStringLiteral("Emissão: 02/03/2026          Vencimento: 01/04/2026"),
+        QStringLiteral(""),
+        QStringLiteral("Referência   Descrição                                Qtde      Preço      Total"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("AN-0001      ANEL SOLITÁRIO ZIRCÔNIA FOLHEADO OUR        3     89,90     269,70"),
+        QStringLiteral("MT-9003      BRINCO GOTA CRISTAL FOLHEADO               10     59,90     599,00"),
+        QStringLiteral("MT-9001      COLAR RIVIERA ZIRCÔNIA OURO 18K             2    500,00   1.000,00"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("Peças: 15                                        Total:                1.868,70"),
+        QStringLiteral(""),
+        QStringLiteral("Recebi as peças acima em consignação, para acerto até 01/04/2026."),
+        QStringLiteral(""),
+        QStringLiteral(""),
+        QStringLiteral("                   ________________________________________"),
+        QStringLiteral("                          MARIA APARECIDA DOS SANTOS")}.join(u'\n');
     const QString pagina = lista.toText(1);
     EXPECT_EQ(pagina, esperadoLista) << pagina.toStdString();
 
@@ -61,7 +74,34 @@ TEST_F(MaletasImpressos, BagListAndSettlementReceiptGoldenPages)
     ImprimeReciboAcerto(recibo, app.ctx().empresa, s.maleta(cod), s.itensDaMaleta(cod), true);
     ASSERT_EQ(recibo.pageCount(), 1);
     const QString paginaRecibo = recibo.toText(1);
-    const QString esperadoRecibo = QStringLiteral("x");
+    const QString esperadoRecibo = QStringList{
+        QStringLiteral("Aurora Semijoias                                                   Página 1 de 1"),
+        QStringLiteral("                            ACERTO DA MALETA Nº 501"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("Revendedora: 2 - MARIA APARECIDA DOS SANTOS"),
+        QStringLiteral("Emissão: 02/03/2026    Vencimento: 01/04/2026    Acerto: 30/03/2026"),
+        QStringLiteral(""),
+        QStringLiteral("Referência   Descrição                       Env  Dev Perd Vend            Valor"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("AN-0001      ANEL SOLITÁRIO ZIRCÔNIA FOLHEA    3    3    0    0            0,00"),
+        QStringLiteral("MT-9003      BRINCO GOTA CRISTAL FOLHEADO     10    7    1    3          179,70"),
+        QStringLiteral("MT-9001      COLAR RIVIERA ZIRCÔNIA OURO 18    2    0    0    2        1.000,00"),
+        QStringLiteral("--------------------------------------------------------------------------------"),
+        QStringLiteral("Enviadas: 15   Devolvidas: 10   Perdidas: 1 (cobradas)   Vendidas: 5"),
+        QStringLiteral(""),
+        QStringLiteral("                                       Valor vendido:                  1.179,70"),
+        QStringLiteral("                                       Comissão (30%):                   353,91"),
+        QStringLiteral("                                       Valor a pagar:                    825,79"),
+        QStringLiteral(""),
+        QStringLiteral("(oitocentos e vinte e cinco Reais e setenta e nove Centavos)"),
+        QStringLiteral(""),
+        QStringLiteral("Pedido de venda nº 9001"),
+        QStringLiteral("Acerto feito por ADMIN."),
+        QStringLiteral(""),
+        QStringLiteral(""),
+        QStringLiteral(""),
+        QStringLiteral("                   ________________________________________"),
+        QStringLiteral("                          MARIA APARECIDA DOS SANTOS")}.join(u'\n');
     EXPECT_EQ(paginaRecibo, esperadoRecibo) << paginaRecibo.toStdString();
 
     // The PDFs carry the same words (read back by a tool we did not write).
