@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -75,6 +76,8 @@ private:
     // Issuing.
     void limpaEmissao();
     void mostraEmissao();
+    QList<QStandardItem*> linhaEmissao(const PecaTela& p);
+    void totaisEmissao();
     QDate vencimentoPadrao();
     // Settlement.
     void limpaAcerto();

@@ -8,6 +8,7 @@
 #include "ImpressosMaleta.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -113,31 +114,47 @@ void TfrmMaletas::edtCodigoEnter()
         recusaLeitura(QStringLiteral("Produto não encontrado: %1").arg(codigo));
         return;
     }
-    // Repeated scans add up on the product's row, which comes to the top.
+    // Repeated scans add up on the product's row; a new product comes in at
+    // the top. Only that row is drawn again, whatever the bag's size.
     auto it = std::find_if(pecas_.begin(), pecas_.end(), [&](const PecaTela& x) { return x.produto.codprod == p.codprod; });
-    PecaTela peca{p, Decimal(1)};
+    int linha = 0;
     if (it != pecas_.end()) {
-        peca.qt = it->qt + Decimal(1);
-        pecas_.erase(it);
+        it->qt += Decimal(1);
+        linha = int(it - pecas_.begin());
+    } else {
+        pecas_.insert(pecas_.begin(), PecaTela{p, Decimal(1)});
+        modeloEmissao->insertRow(0, linhaEmissao(pecas_.front()));
     }
-    pecas_.insert(pecas_.begin(), peca);
-    mostraEmissao();
-    gradeEmissao->setCurrentIndex(modeloEmissao->index(0, 0));
+    const PecaTela& peca = pecas_[size_t(linha)];
+    modeloEmissao->item(linha, 2)->setText(qtTexto(peca.qt));
+    modeloEmissao->item(linha, 4)->setText(moeda((peca.qt * peca.produto.preco).rounded(2)));
+    totaisEmissao();
+    gradeEmissao->setCurrentIndex(modeloEmissao->index(linha, 0));
+}
+
+QList<QStandardItem*> TfrmMaletas::linhaEmissao(const PecaTela& p)
+{
+    return {new QStandardItem(p.produto.referencia), new QStandardItem(p.produto.descricao), numero(qtTexto(p.qt)),
+            numero(moeda(p.produto.preco)), numero(moeda((p.qt * p.produto.preco).rounded(2)))};
+}
+
+void TfrmMaletas::totaisEmissao()
+{
+    Decimal pecas, valor;
+    for (const PecaTela& p : pecas_) {
+        pecas += p.qt;
+        valor += (p.qt * p.produto.preco).rounded(2);
+    }
+    lblPecas->setText(qtTexto(pecas));
+    lblValor->setText(moeda(valor));
 }
 
 void TfrmMaletas::mostraEmissao()
 {
     modeloEmissao->removeRows(0, modeloEmissao->rowCount());
-    Decimal pecas, valor;
-    for (const PecaTela& p : pecas_) {
-        const Decimal total = (p.qt * p.produto.preco).rounded(2);
-        modeloEmissao->appendRow({new QStandardItem(p.produto.referencia), new QStandardItem(p.produto.descricao),
-                                  numero(qtTexto(p.qt)), numero(moeda(p.produto.preco)), numero(moeda(total))});
-        pecas += p.qt;
-        valor += total;
-    }
-    lblPecas->setText(qtTexto(pecas));
-    lblValor->setText(moeda(valor));
+    for (const PecaTela& p : pecas_)
+        modeloEmissao->appendRow(linhaEmissao(p));
+    totaisEmissao();
 }
 
 bool TfrmMaletas::ConfirmaEmissao()

@@ -169,8 +169,10 @@ TEST_F(Maletas, IssuingByScannerAddsUpRemovesAndMovesTheStock)
     EXPECT_TRUE(t.w("edtCodigo")->hasFocus() || !t.f->isVisible());
     EXPECT_EQ(t.w("edtCodigo")->text(), "");
     ASSERT_EQ(t.linhas("gradeEmissao"), 3);
-    EXPECT_EQ(t.celula("gradeEmissao", 1, 0), "AN-0001");
-    EXPECT_EQ(t.celula("gradeEmissao", 1, 2), "3");
+    EXPECT_EQ(t.celula("gradeEmissao", 0, 0), "BR-0001") << "the newest product on top";
+    EXPECT_EQ(t.celula("gradeEmissao", 2, 0), "AN-0001");
+    EXPECT_EQ(t.celula("gradeEmissao", 2, 2), "3");
+    EXPECT_EQ(t.celula("gradeEmissao", 2, 4), "269,70");
     EXPECT_EQ(t.texto("lblPecas"), "5");
     EXPECT_EQ(t.f->bipes(), 0);
 
@@ -179,9 +181,9 @@ TEST_F(Maletas, IssuingByScannerAddsUpRemovesAndMovesTheStock)
     EXPECT_TRUE(t.p().saidContaining("Produto não encontrado"));
     EXPECT_EQ(t.linhas("gradeEmissao"), 3);
 
-    t.w<QTableView>("gradeEmissao")->setCurrentIndex(t.w<QTableView>("gradeEmissao")->model()->index(1, 0));
+    t.w<QTableView>("gradeEmissao")->setCurrentIndex(t.w<QTableView>("gradeEmissao")->model()->index(2, 0));
     t.f->btnRemoverClick();
-    EXPECT_EQ(t.celula("gradeEmissao", 1, 2), "2");
+    EXPECT_EQ(t.celula("gradeEmissao", 2, 2), "2");
     EXPECT_EQ(t.texto("lblPecas"), "4");
 
     const Decimal antes = estoque(db(), 1);
