@@ -218,6 +218,9 @@ void TfrmMaletas::liga()
     connect(btnSair, &QPushButton::clicked, this, &TfrmMaletas::btnSairClick);
     connect(btnAtualizarRanking, &QPushButton::clicked, this, &TfrmMaletas::AtualizaRanking);
     onExit(edtCodCli, [this] { edtCodCliExit(); });
+    // From the reseller straight to the pieces; the due date is there when wanted.
+    setTabOrder(edtCodCli, edtCodigo);
+    setTabOrder(edtCodigo, edtVencimento);
     for (QLineEdit* e : {edtCodigo, edtMaleta, edtCodCliAcerto, edtDevolucao})
         e->installEventFilter(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
