@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,7 +133,7 @@ QWidget* TfrmMaletas::montarAcerto()
     edtDevolucao = campo(p, QStringLiteral("edtDevolucao"), 20, 220);
     edtDevolucao->setPlaceholderText(QStringLiteral("peça que voltou"));
     rotulado(g, 1, 0, QStringLiteral("&Devolvida:"), edtDevolucao, 2);
-    chkPerdida = new QCheckBox(QStringLiteral("Perdida ou avariada"), p);
+    chkPerdida = new QCheckBox(QStringLiteral("&Perdida ou avariada"), p);
     chkPerdida->setObjectName(QStringLiteral("chkPerdida"));
     chkPerdida->setFocusPolicy(Qt::NoFocus);
     g->addWidget(chkPerdida, 1, 3, 1, 2);
@@ -223,6 +224,9 @@ void TfrmMaletas::liga()
     setTabOrder(edtCodigo, edtVencimento);
     for (QLineEdit* e : {edtCodigo, edtMaleta, edtCodCliAcerto, edtDevolucao})
         e->installEventFilter(this);
+    // Codes and counts take digits only.
+    for (QLineEdit* e : {edtCodCli, edtMaleta, edtCodCliAcerto, edtParcelas})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         const QWidget* w = PageControl1->currentWidget();
         btnConfirmar->setEnabled(w != tsControle);
