@@ -319,6 +319,8 @@ ResultadoAcerto ResellerStore::acertaMaleta(qint64 codmaleta, const std::vector<
                                      .arg(r.text(u"descricao"))};
                 conta.push_back(i);
             }
+            // Stock rows in code order, as the issue and the sales screen take them.
+            std::sort(conta.begin(), conta.end(), [](const auto& a, const auto& b) { return a.codprod < b.codprod; });
             for (const auto& [cod, d] : dev)
                 if (!linha.count(cod))
                     throw Recusa{QStringLiteral("O produto %1 não está na maleta.").arg(cod)};
