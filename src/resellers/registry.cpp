@@ -1,0 +1,18 @@
+#include "registry.h"
+
+#include "Screens.h"
+#include "frmMaletas.h"
+#include "frmPerfilRevendedora.h"
+
+#include <memory>
+
+void registerResellerScreens(Screens& screens)
+{
+    screens.add(QStringLiteral("TfrmMaletas"), [](AppContext& ctx, QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TfrmMaletas>(ctx, parent);
+    });
+    // The customer a profile opens on is ctx.codcli, set by the opener.
+    screens.add(QStringLiteral("TfrmPerfilRevendedora"), [](AppContext& ctx, QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TfrmPerfilRevendedora>(ctx, parent);
+    });
+}
