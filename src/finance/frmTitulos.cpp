@@ -201,16 +201,17 @@ void TfrmTitulos::btnPesquisarClick()
     filtroAtual_ = filtro();
     mdl->removeRows(0, mdl->rowCount());
     linhas_.clear();
-    const Rows rs = store_.titulos(filtroAtual_, kPagina);
-    // The totals come after the page, so a large list shows at once.
+    acrescenta(store_.titulos(filtroAtual_, kPagina));
+    if (mdl->rowCount() > 0)
+        DBGrid1->selectRow(0);
+    // The totals come after the page is in the grid: they read every row the filter takes.
     const TotaisTitulos t = store_.totais(filtroAtual_);
     totalLinhas_ = t.quantidade;
     lblTotais->setText(QStringLiteral("Títulos: %1   Total: %2   Vencido: %3")
                            .arg(t.quantidade)
                            .arg(moeda(t.valor), moeda(t.vencido)));
-    acrescenta(rs);
-    if (mdl->rowCount() > 0)
-        DBGrid1->selectRow(0);
+    if (btnMais->isEnabled())
+        lblMostrando->setText(QStringLiteral("Mostrando os primeiros %1 de %2").arg(linhas_.size()).arg(totalLinhas_));
 }
 
 void TfrmTitulos::btnMaisClick()

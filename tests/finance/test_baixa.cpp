@@ -1,6 +1,6 @@
 // Settlements and reversals against the real database: every column
 // written, two connections on one title, a failure in the middle.
-#include "ContaClienteStore.h"
+#include "../../src/customers/ContaClienteStore.h"
 #include "FinanceStore.h"
 #include "TestDb.h"
 

@@ -140,9 +140,12 @@ TEST_F(TelasFinanceiro, CashScreenTakesAWithdrawalAndClosesTheDay)
     TestApp app(db(), QStringLiteral("ADMIN"), 2);
     TfrmCaixa f(app.ctx());
     const int antes = int(f.dia().movimentos.size());
+    app.prompter().type(QStringLiteral("100")).type(QStringLiteral("Troco inicial"));
+    f.btnSuprimentoClick();
     app.prompter().type(QStringLiteral("25,50")).type(QStringLiteral("Troco para o banco"));
     f.btnSangriaClick();
-    ASSERT_EQ(int(f.dia().movimentos.size()), antes + 1);
+    ASSERT_EQ(int(f.dia().movimentos.size()), antes + 2);
+    EXPECT_EQ(f.dia().calculado, f.dia().saldoInicial + Decimal(100) - d("25.50"));
     const Decimal esperado = f.dia().calculado;
     app.prompter().type(QStringLiteral("abc"));
     f.btnFecharClick();
