@@ -6,6 +6,7 @@
 #include "Pix.h"
 #include "Recibo.h"
 #include "frmBaixaTitulos.h"
+#include "frmParametrosFinanceiros.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,9 +51,11 @@ TfrmTitulos::TfrmTitulos(AppContext& context, QWidget* parent)
     botao(btnBaixar, "btnBaixar", QStringLiteral("Baixar [F6]"), Qt::Key_F6);
     botao(btnEstornar, "btnEstornar", QStringLiteral("Estornar [F8]"), Qt::Key_F8);
     botao(btnRecibo, "btnRecibo", QStringLiteral("Recibo [F9]"), Qt::Key_F9);
+    botao(btnParametros, "btnParametros", QStringLiteral("Parâmetros [F11]"), Qt::Key_F11);
     Panel1Layout->addStretch();
     botao(btnSair, "btnSair", QStringLiteral("Sair [ESC]"), Qt::Key_Escape);
     btnEstornar->setVisible(perfilGerente());
+    btnParametros->setVisible(perfilGerente());
 
     auto* g = new QGridLayout;
     edtCodCli = campo(Panel2, QStringLiteral("edtCodCli"), 10, 90);
@@ -116,6 +119,7 @@ TfrmTitulos::TfrmTitulos(AppContext& context, QWidget* parent)
     connect(btnBaixar, &QPushButton::clicked, this, &TfrmTitulos::btnBaixarClick);
     connect(btnEstornar, &QPushButton::clicked, this, &TfrmTitulos::btnEstornarClick);
     connect(btnRecibo, &QPushButton::clicked, this, &TfrmTitulos::btnReciboClick);
+    connect(btnParametros, &QPushButton::clicked, this, &TfrmTitulos::btnParametrosClick);
     connect(btnMais, &QPushButton::clicked, this, &TfrmTitulos::btnMaisClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkPeriodo, &QCheckBox::toggled, this, [this](bool on) {
@@ -302,6 +306,14 @@ void TfrmTitulos::btnReciboClick()
         return;
     }
     imprimeRecibo(sel.front().integer(u"codbaixa"));
+}
+
+void TfrmTitulos::btnParametrosClick()
+{
+    if (!perfilGerente())
+        return;
+    TfrmParametrosFinanceiros dlg(ctx, this);
+    ctx.screens.exec(dlg);
 }
 
 void TfrmTitulos::imprimeRecibo(qint64 codbaixa)

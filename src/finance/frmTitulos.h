@@ -24,6 +24,7 @@ public:
     void btnBaixarClick();
     void btnEstornarClick();
     void btnReciboClick();
+    void btnParametrosClick();
     void edtCodCliExit();
 
     // The rows on screen, as read.
@@ -46,7 +47,7 @@ public:
     QLabel* lblTotais = nullptr;
     QLabel* lblMostrando = nullptr;
     QPushButton *btnPesquisar = nullptr, *btnBaixar = nullptr, *btnEstornar = nullptr, *btnRecibo = nullptr,
-                *btnMais = nullptr, *btnSair = nullptr;
+                *btnMais = nullptr, *btnParametros = nullptr, *btnSair = nullptr;
 
 private:
     FiltroTitulos filtro() const;

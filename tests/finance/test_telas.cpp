@@ -7,6 +7,7 @@
 #include "TestDb.h"
 #include "frmBaixaTitulos.h"
 #include "frmCaixa.h"
+#include "frmParametrosFinanceiros.h"
 #include "frmTitulos.h"
 #include "registry.h"
 
@@ -163,4 +164,26 @@ TEST_F(TelasFinanceiro, CashScreenTakesAWithdrawalAndClosesTheDay)
     });
     f.btnImprimirClick();
     EXPECT_TRUE(app.screens().allStepsUsed());
+}
+
+TEST_F(TelasFinanceiro, BranchPixSettingsAreValidatedBeforeSaving)
+{
+    TestApp app(db(), QStringLiteral("ADMIN"), 2);
+    TfrmParametrosFinanceiros f(app.ctx());
+    EXPECT_EQ(f.edtChave->text(), QStringLiteral("12345678000276"));   // the demo's
+    EXPECT_EQ(f.lblTipoChave->text(), QStringLiteral("CNPJ"));
+    f.edtChave->setText(QStringLiteral("123.456.789-00"));
+    EXPECT_EQ(f.lblTipoChave->text(), QStringLiteral("inválida"));
+    f.btnSalvarClick();
+    EXPECT_TRUE(app.prompter().saidContaining(QStringLiteral("Chave PIX inválida")));
+    EXPECT_EQ(db().scalar(u"select pixchave from finparametros where codempresa=2").toString(), QStringLiteral("12345678000276"));
+    f.edtChave->setText(QStringLiteral("+55 (11) 3227-5590"));
+    f.edtNome->setText(QStringLiteral("Aurora Semijóias São Paulo"));
+    f.edtJuros->setText(QStringLiteral("0,05"));
+    f.btnSalvarClick();
+    const Row r = db().first(u"select * from finparametros where codempresa=2");
+    EXPECT_EQ(r.text(u"pixchave"), QStringLiteral("+551132275590"));
+    EXPECT_EQ(r.text(u"pixnome"), QStringLiteral("AURORA SEMIJOIAS SAO PAULO").left(25).trimmed());
+    EXPECT_EQ(r.decimal(u"jurosdia"), d("0.05"));
+    EXPECT_EQ(r.decimal(u"multa"), d("2"));
 }
