@@ -85,7 +85,7 @@ void BM_Baixa_DezTitulos(benchmark::State& state)
             return;
         }
         FinanceStore s(db);
-        const Operador op{1, QStringLiteral("BENCH"), 1};
+        const OperadorFinanceiro op{1, QStringLiteral("BENCH"), 1};
         const Liquidacao::Encargos enc{Decimal::parse(u"0.0333").value(), Decimal(2)};
         bench::TimedStatements stmts(db);
         size_t i = 0;

@@ -213,7 +213,7 @@ void FinanceStore::exigeCaixaAberto(int codfilial, const QDate& data)
                          .arg(FormatarData(data), r.text(u"usuario")));
 }
 
-ResultadoBaixa FinanceStore::baixa(const PedidoBaixa& p, const Operador& op)
+ResultadoBaixa FinanceStore::baixa(const PedidoBaixa& p, const OperadorFinanceiro& op)
 {
     if (p.codmoeda <= 0)
         throw Recusa(QStringLiteral("Informe o meio de pagamento."));
@@ -291,7 +291,7 @@ ResultadoBaixa FinanceStore::baixa(const PedidoBaixa& p, const Operador& op)
     });
 }
 
-void FinanceStore::estorna(qint64 codbaixa, const QString& motivo, const Operador& op)
+void FinanceStore::estorna(qint64 codbaixa, const QString& motivo, const OperadorFinanceiro& op)
 {
     const QString m = motivo.trimmed();
     if (m.isEmpty())
@@ -399,7 +399,7 @@ DiaCaixa FinanceStore::caixa(int codfilial, const QDate& data)
 }
 
 void FinanceStore::lancaCaixa(int codfilial, const QDate& data, QChar tipo, Decimal valor, const QString& motivo,
-                              const Operador& op)
+                              const OperadorFinanceiro& op)
 {
     const QString m = motivo.trimmed();
     if (tipo != u'S' && tipo != u'U')
@@ -421,7 +421,7 @@ void FinanceStore::lancaCaixa(int codfilial, const QDate& data, QChar tipo, Deci
     });
 }
 
-DiaCaixa FinanceStore::fechaCaixa(int codfilial, const QDate& data, Decimal contado, const Operador& op)
+DiaCaixa FinanceStore::fechaCaixa(int codfilial, const QDate& data, Decimal contado, const OperadorFinanceiro& op)
 {
     if (contado.isNegative() || contado.rounded(2) != contado || !CabeNaColuna(contado))
         throw Recusa(QStringLiteral("Informe o valor contado, com no máximo duas casas decimais."));

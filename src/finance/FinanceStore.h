@@ -38,7 +38,7 @@ struct TotaisTitulos {
 };
 
 // Who is settling, where and when.
-struct Operador {
+struct OperadorFinanceiro {
     int codusur = 0;
     QString usuario;
     int codfilial = 0;
@@ -109,18 +109,18 @@ public:
     // Settles in one unit of work; throws Recusa (nothing written) when a
     // title is gone, settled by someone else or changed, when the payment
     // does not fit the rules, or when the day's cash is closed.
-    ResultadoBaixa baixa(const PedidoBaixa& p, const Operador& op);
+    ResultadoBaixa baixa(const PedidoBaixa& p, const OperadorFinanceiro& op);
     // Reverses a settlement: every title as it was, the rests and the
     // credit it created removed, the settlement marked with the reason.
-    void estorna(qint64 codbaixa, const QString& motivo, const Operador& op);
+    void estorna(qint64 codbaixa, const QString& motivo, const OperadorFinanceiro& op);
     Row baixaRow(qint64 codbaixa);
     Rows itensDaBaixa(qint64 codbaixa);
 
     // The day's cash.
     DiaCaixa caixa(int codfilial, const QDate& data);
-    void lancaCaixa(int codfilial, const QDate& data, QChar tipo, Decimal valor, const QString& motivo, const Operador& op);
+    void lancaCaixa(int codfilial, const QDate& data, QChar tipo, Decimal valor, const QString& motivo, const OperadorFinanceiro& op);
     // Closes the day with the counted cash; answers the day as recorded.
-    DiaCaixa fechaCaixa(int codfilial, const QDate& data, Decimal contado, const Operador& op);
+    DiaCaixa fechaCaixa(int codfilial, const QDate& data, Decimal contado, const OperadorFinanceiro& op);
 
 private:
     QString where(const FiltroTitulos& f, Params& p) const;

@@ -130,8 +130,8 @@ TfrmBaixaTitulos::TfrmBaixaTitulos(AppContext& context, const Rows& titulos, QWi
     carregando = false;
     Recalcula();
     // The amount starts as everything owed.
-    const QString devido = lblDevido->text();
-    edtValor->setText(devido);
+    edtValor->setText(lblDevido->text());
+    Recalcula();
 
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmBaixaTitulos::btnConfirmarClick);
     connect(btnPix, &QPushButton::clicked, this, &TfrmBaixaTitulos::btnPixClick);
@@ -287,7 +287,7 @@ void TfrmBaixaTitulos::btnConfirmarClick()
         ctx.prompter.warning(erro);
         return;
     }
-    const Operador op{ctx.sessao.codusur.toInt(), ctx.sessao.login, ctx.sessao.codempresa.toInt()};
+    const OperadorFinanceiro op{ctx.sessao.codusur.toInt(), ctx.sessao.login, ctx.sessao.codempresa.toInt()};
     try {
         resultado = store_.baixa(*p, op);
     } catch (const Recusa& r) {

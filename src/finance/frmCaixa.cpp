@@ -82,7 +82,7 @@ TfrmCaixa::TfrmCaixa(AppContext& context, QWidget* parent)
 
 int TfrmCaixa::filial() const { return ctx.sessao.codempresa.toInt(); }
 
-Operador TfrmCaixa::operador() const { return {ctx.sessao.codusur.toInt(), ctx.sessao.login, filial()}; }
+OperadorFinanceiro TfrmCaixa::operador() const { return {ctx.sessao.codusur.toInt(), ctx.sessao.login, filial()}; }
 
 void TfrmCaixa::edtDataExit()
 {

@@ -36,7 +36,7 @@ public:
 
 private:
     void lanca(QChar tipo, const QString& titulo);
-    Operador operador() const;
+    OperadorFinanceiro operador() const;
     int filial() const;
 
     FinanceStore store_;

@@ -133,7 +133,7 @@ TfrmTitulos::TfrmTitulos(AppContext& context, QWidget* parent)
 
 bool TfrmTitulos::perfilGerente() const { return ctx.usuario.has(u"perfil") && ctx.usuario.integer(u"perfil") == 1; }
 
-Operador TfrmTitulos::operador() const
+OperadorFinanceiro TfrmTitulos::operador() const
 {
     return {ctx.sessao.codusur.toInt(), ctx.sessao.login, ctx.sessao.codempresa.toInt()};
 }
@@ -185,7 +185,7 @@ void TfrmTitulos::acrescenta(const Rows& rs)
                                    item(atraso > 0 ? QString::number(atraso) : QString(), true),
                                    item(moeda(r.decimal(u"vlliq")), true),
                                    item(FormatarData(r.date(u"dtquitacao"))),
-                                   item(aberto ? QString() : moeda(r.decimal(u"vlpago")), true),
+                                   item(aberto || r.isNull(u"vlpago") ? QString() : moeda(r.decimal(u"vlpago")), true),
                                    item(r.text(u"moeda")),
                                    item(r.text(u"codbaixa"), true)};
         if (aberto && atraso > 0)

@@ -54,7 +54,7 @@ private:
     void acrescenta(const Rows& rs);
     std::vector<Row> selecionadas() const;
     bool perfilGerente() const;
-    Operador operador() const;
+    OperadorFinanceiro operador() const;
     void imprimeRecibo(qint64 codbaixa);
 
     FinanceStore store_;

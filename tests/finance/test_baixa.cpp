@@ -11,8 +11,8 @@
 namespace {
 Decimal d(const char* s) { return Decimal::parse(QString::fromLatin1(s)).value(); }
 
-const Operador kAdmin{1, QStringLiteral("ADMIN"), 1};
-const Operador kVendedor{2, QStringLiteral("VENDEDOR"), 1};
+const OperadorFinanceiro kAdmin{1, QStringLiteral("ADMIN"), 1};
+const OperadorFinanceiro kVendedor{2, QStringLiteral("VENDEDOR"), 1};
 }  // namespace
 
 class Baixas : public DbSuite<TestDb::WithDemo> {

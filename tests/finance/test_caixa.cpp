@@ -18,7 +18,7 @@ TEST_F(DiaDeCaixa, ASeededRandomDayOf300MovementsClosesToTheCent)
 {
     // Branch 2's cash, so nothing else of the suite is in it.
     const int filial = 2;
-    const Operador op{2, QStringLiteral("VENDEDOR"), filial};
+    const OperadorFinanceiro op{2, QStringLiteral("VENDEDOR"), filial};
     FinanceStore s(db());
     const QDate hoje = s.hoje();
     const QDate ontem = hoje.addDays(-1);
