@@ -6,6 +6,7 @@
 #include "../comms/map/registryMapa.h"
 #include "../comms/registry.h"
 #include "../customers/registry.h"
+#include "../finance/registry.h"
 #include "../materials/registry.h"
 #include "../queries/registry.h"
 #include "../resellers/registry.h"
@@ -19,6 +20,7 @@ void registerScreens(Screens& screens)
     registerMapScreens(screens);
     registerCommsScreens(screens);
     registerCustomerScreens(screens);
+    registerFinanceScreens(screens);
     registerMaterialScreens(screens);
     registerQueryScreens(screens);
     registerResellerScreens(screens);

@@ -200,11 +200,26 @@ CREATE TABLE IF NOT EXISTS contasreceber (
   comanda       varchar(20)   DEFAULT NULL,
   nossonumero   varchar(30)   DEFAULT NULL,
   StatusCH      varchar(10)   DEFAULT NULL,
+  -- Written by a settlement at the counter (finbaixa): what was paid on this
+  -- title, the interest and fine inside it, who took it and where; a rest
+  -- left open is a new row pointing at the title it came from.
+  vlpago        decimal(15,4) DEFAULT NULL,
+  vljuros       decimal(15,4) DEFAULT NULL,
+  vlmulta       decimal(15,4) DEFAULT NULL,
+  hrquitacao    time          DEFAULT NULL,
+  codusurquit   int           DEFAULT NULL,
+  usuarioquit   varchar(20)   DEFAULT NULL,
+  codfilialquit int           DEFAULT NULL,
+  codbaixa      int           DEFAULT NULL,
+  codrecorigem  int           DEFAULT NULL,
   PRIMARY KEY (codrec),
   KEY idx_contasreceber_codcli (codcli, dtquitacao, dtvencimento),
   KEY idx_contasreceber_numped (numped),
   KEY idx_contasreceber_moeda (moeda),
-  KEY idx_contasreceber_dtvencimento (dtvencimento)
+  KEY idx_contasreceber_dtvencimento (dtvencimento),
+  KEY idx_contasreceber_codbaixa (codbaixa),
+  KEY idx_contasreceber_codrecorigem (codrecorigem),
+  KEY idx_contasreceber_aberto (dtquitacao, dtvencimento)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Payment means.

@@ -1,0 +1,224 @@
+#include "frmCaixa.h"
+
+#include "Caixa.h"
+#include "Campos.h"
+#include "Formato.h"
+#include "Grade.h"
+#include "TextReport.h"
+#include "Texto.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+QStandardItem* item(const QString& t, bool direita = false)
+{
+    auto* i = new QStandardItem(t);
+    if (direita)
+        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
+}
+}  // namespace
+
+TfrmCaixa::TfrmCaixa(AppContext& context, QWidget* parent)
+    : TfrmModelo(context, QStringLiteral("Caixa"), parent), store_(context.db)
+{
+    setObjectName(QStringLiteral("TfrmCaixa"));
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
+        b = new QPushButton(texto, Panel1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setMinimumHeight(30);
+        Panel1Layout->addWidget(b);
+        bindKey(tecla, b);
+    };
+    botao(btnAtualizar, "btnAtualizar", QStringLiteral("Atualizar [F5]"), Qt::Key_F5);
+    botao(btnSangria, "btnSangria", QStringLiteral("Sangria [F6]"), Qt::Key_F6);
+    botao(btnSuprimento, "btnSuprimento", QStringLiteral("Suprimento [F8]"), Qt::Key_F8);
+    botao(btnFechar, "btnFechar", QStringLiteral("Fechar Caixa [F9]"), Qt::Key_F9);
+    botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir [F10]"), Qt::Key_F10);
+    Panel1Layout->addStretch();
+    botao(btnSair, "btnSair", QStringLiteral("Sair [ESC]"), Qt::Key_Escape);
+
+    auto* g = new QGridLayout;
+    edtData = campo(Panel2, QStringLiteral("edtData"), 10, 110);
+    rotulado(g, 0, 0, QStringLiteral("&Dia:"), edtData);
+    lblSaldoInicial = valorDestacado(Panel2, QStringLiteral("lblSaldoInicial"));
+    lblEsperado = valorDestacado(Panel2, QStringLiteral("lblEsperado"));
+    lblSituacao = valorDestacado(Panel2, QStringLiteral("lblSituacao"));
+    rotulado(g, 0, 2, QStringLiteral("Saldo inicial:"), lblSaldoInicial);
+    rotulado(g, 0, 4, QStringLiteral("Dinheiro esperado:"), lblEsperado);
+    g->addWidget(lblSituacao, 0, 6);
+    g->setColumnStretch(6, 1);
+    Panel2Layout->addLayout(g);
+
+    mdl = new QStandardItemModel(0, 5, this);
+    mdl->setHorizontalHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Origem"), QStringLiteral("Histórico"),
+                                    QStringLiteral("Meio"), QStringLiteral("Valor")});
+    DBGrid1 = CriaGrade(Panel2, mdl, QStringLiteral("DBGrid1"), {60, 130, 0, 170, 110}, 2);
+    Panel2Layout->addWidget(DBGrid1, 3);
+    mdlMeios = new QStandardItemModel(0, 2, this);
+    mdlMeios->setHorizontalHeaderLabels({QStringLiteral("Meio de pagamento"), QStringLiteral("Total do dia")});
+    DBGridMeios = CriaGrade(Panel2, mdlMeios, QStringLiteral("DBGridMeios"), {0, 130}, 0);
+    Panel2Layout->addWidget(DBGridMeios, 1);
+    resize(1000, 640);
+
+    connect(btnAtualizar, &QPushButton::clicked, this, &TfrmCaixa::Carrega);
+    connect(btnSangria, &QPushButton::clicked, this, &TfrmCaixa::btnSangriaClick);
+    connect(btnSuprimento, &QPushButton::clicked, this, &TfrmCaixa::btnSuprimentoClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TfrmCaixa::btnFecharClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmCaixa::btnImprimirClick);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    onExit(edtData, [this] { edtDataExit(); });
+
+    data_ = store_.hoje();
+    edtData->setText(FormatarData(data_));
+    Carrega();
+}
+
+int TfrmCaixa::filial() const { return ctx.sessao.codempresa.toInt(); }
+
+OperadorFinanceiro TfrmCaixa::operador() const { return {ctx.sessao.codusur.toInt(), ctx.sessao.login, filial()}; }
+
+void TfrmCaixa::edtDataExit()
+{
+    const std::optional<QDate> d = LerData(edtData->text());
+    if (!d) {
+        ctx.prompter.warning(QStringLiteral("Data inválida."));
+        edtData->setText(FormatarData(data_));
+        return;
+    }
+    if (*d != data_) {
+        data_ = *d;
+        Carrega();
+    }
+}
+
+void TfrmCaixa::Carrega()
+{
+    dia_ = store_.caixa(filial(), data_);
+    mdl->removeRows(0, mdl->rowCount());
+    for (const MovimentoCaixa& m : dia_.movimentos) {
+        QList<QStandardItem*> l = {item(m.hora.toString(QStringLiteral("HH:mm"))), item(m.origem), item(m.historico),
+                                   item(m.meio), item(moeda(m.valor), true)};
+        if (m.valor.isNegative())
+            for (QStandardItem* x : l)
+                x->setForeground(Qt::red);
+        mdl->appendRow(l);
+    }
+    mdlMeios->removeRows(0, mdlMeios->rowCount());
+    for (const auto& [meio, total] : Caixa::totaisPorMeio(dia_.movimentos))
+        mdlMeios->appendRow({item(meio), item(moeda(total), true)});
+    lblSaldoInicial->setText(moeda(dia_.saldoInicial));
+    lblEsperado->setText(moeda(dia_.calculado));
+    lblSituacao->setText(dia_.fechado ? QStringLiteral("FECHADO por %1 - contado %2, diferença %3")
+                                            .arg(dia_.fechadoPor, moeda(dia_.contado), moeda(dia_.diferenca))
+                                      : QStringLiteral("ABERTO"));
+    for (QPushButton* b : {btnSangria, btnSuprimento, btnFechar})
+        b->setEnabled(!dia_.fechado);
+}
+
+void TfrmCaixa::lanca(QChar tipo, const QString& titulo)
+{
+    const std::optional<QString> v = ctx.prompter.input(titulo, QStringLiteral("Valor:"));
+    if (!v)
+        return;
+    const std::optional<Decimal> valor = LerNumero(*v);
+    if (!valor) {
+        ctx.prompter.warning(QStringLiteral("Valor inválido."));
+        return;
+    }
+    const std::optional<QString> motivo = ctx.prompter.input(titulo, QStringLiteral("Motivo:"));
+    if (!motivo)
+        return;
+    try {
+        store_.lancaCaixa(filial(), data_, tipo, *valor, *motivo, operador());
+    } catch (const Recusa& r) {
+        ctx.prompter.warning(r.mensagem());
+        return;
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O lançamento não foi gravado."), e);
+        return;
+    }
+    Carrega();
+}
+
+void TfrmCaixa::btnSangriaClick() { lanca(u'S', QStringLiteral("Sangria")); }
+
+void TfrmCaixa::btnSuprimentoClick() { lanca(u'U', QStringLiteral("Suprimento")); }
+
+void TfrmCaixa::btnFecharClick()
+{
+    const std::optional<QString> v = ctx.prompter.input(QStringLiteral("Fechar Caixa"),
+                                                        QStringLiteral("Dinheiro contado na gaveta:"));
+    if (!v)
+        return;
+    const std::optional<Decimal> contado = LerNumero(*v);
+    if (!contado) {
+        ctx.prompter.warning(QStringLiteral("Valor inválido."));
+        return;
+    }
+    try {
+        dia_ = store_.fechaCaixa(filial(), data_, *contado, operador());
+    } catch (const Recusa& r) {
+        ctx.prompter.warning(r.mensagem());
+        return;
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("O fechamento do caixa não foi gravado."), e);
+        return;
+    }
+    ctx.prompter.info(QStringLiteral("Caixa fechado. Esperado %1, contado %2, diferença %3.")
+                          .arg(moeda(dia_.calculado), moeda(dia_.contado), moeda(dia_.diferenca)));
+    Carrega();
+}
+
+void TfrmCaixa::btnImprimirClick()
+{
+    TextReport rep(&ctx.prompter);
+    rep.columns = 96;
+    rep.defaultPitch = Pitch::Cpi12;
+    rep.accents = Accents::Transliterate;
+    rep.title = QStringLiteral("Caixa %1").arg(data_.toString(QStringLiteral("dd-MM-yyyy")));
+    rep.onPageHeader = [&](int page) {
+        rep.printCentered(1, 48, QStringLiteral("MOVIMENTO DO CAIXA - ") + FormatarData(data_), Font::Bold);
+        rep.printRight(2, 96, QStringLiteral("Página: %1 de &page&").arg(page), Font::Cpi20);
+        rep.print(2, 1, ctx.empresa.text(u"fantasia"), Font::Cpi17);
+        rep.print(4, 1, QStringLiteral("Hora  Origem             Histórico                                 Meio                     Valor"), Font::Bold);
+        rep.print(5, 1, LinhaSimples());
+    };
+    rep.open();
+    int l = 6;
+    auto linha = [&]() {
+        if (++l > rep.lines - 4) {
+            rep.newPage();
+            l = 7;
+        }
+        return l;
+    };
+    for (const MovimentoCaixa& m : dia_.movimentos) {
+        const int x = linha();
+        rep.print(x, 1, m.hora.toString(QStringLiteral("HH:mm")));
+        rep.print(x, 7, m.origem.left(18));
+        rep.print(x, 26, m.historico.left(41));
+        rep.print(x, 68, m.meio.left(18));
+        rep.printValue(x, 87, QStringLiteral("##,##0.00"), m.valor);
+    }
+    rep.print(linha(), 1, LinhaSimples());
+    for (const auto& [meio, total] : Caixa::totaisPorMeio(dia_.movimentos)) {
+        const int x = linha();
+        rep.print(x, 40, meio);
+        rep.printValue(x, 87, QStringLiteral("##,##0.00"), total, Font::Bold);
+    }
+    const int x = linha() + 1;
+    rep.print(x, 1, QStringLiteral("Saldo inicial: ") + moeda(dia_.saldoInicial) + QStringLiteral("   Dinheiro esperado: ") +
+                        moeda(dia_.calculado));
+    if (dia_.fechado)
+        rep.print(x + 1, 1, QStringLiteral("Fechado por %1 - contado: %2 - diferença: %3")
+                                .arg(dia_.fechadoPor, moeda(dia_.contado), moeda(dia_.diferenca)), Font::Bold);
+    rep.close();
+    rep.show(ctx, this);
+}
