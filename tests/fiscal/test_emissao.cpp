@@ -1,0 +1,156 @@
+// Issuing against a stand-in of the authority's services (sefaz_stub.py:
+// HTTPS with client-certificate checking, SOAP 1.2, the documented answers).
+#include "Emissao.h"
+#include "Esquema.h"
+#include "FiscalTeste.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace nfe;
+using namespace fiscalteste;
+
+namespace {
+class EmissaoTest : public DbSuite<TestDb::WithDemo> {
+protected:
+    static inline QProcess* stub = nullptr;
+    static inline QTemporaryDir* pasta = nullptr;
+    static inline int porta = 0;
+
+    static void SetUpTestSuite()
+    {
+        DbSuite::SetUpTestSuite();
+        db().exec(u"UPDATE cadprod SET NomenclaturaMercosul = '71171900', CFOPVenda = '5102', cst = '0102',"
+                  u" CSTPisSai = '99', CSTCofinsSai = '99', und = IFNULL(NULLIF(und, ''), 'UN')");
+        pasta = new QTemporaryDir;
+        stub = new QProcess;
+        stub->start(QStringLiteral("python3"), {QStringLiteral(FISCAL_TEST_DIR "/sefaz_stub.py"), pki().servidorPem,
+                                                pki().servidorKey, pki().caPem, pasta->path()});
+        stub->waitForReadyRead(10000);
+        porta = stub->readLine().trimmed().toInt();
+    }
+    static void TearDownTestSuite()
+    {
+        stub->kill();
+        stub->waitForFinished();
+        delete stub;
+        delete pasta;
+        DbSuite::TearDownTestSuite();
+    }
+    static void modo(const char* m)
+    {
+        QFile f(pasta->path() + "/modo");
+        f.open(QIODevice::WriteOnly);
+        f.write(m);
+    }
+    static QJsonObject estado()
+    {
+        return QJsonDocument::fromJson(le(pasta->path() + "/estado.json")).object();
+    }
+    static ConfiguracaoFiscal cfg()
+    {
+        ConfiguracaoFiscal c;
+        c.codfilial = 1;
+        const QString base = QStringLiteral("https://127.0.0.1:%1/ws/").arg(porta);
+        c.wsStatus[0] = base + "NFeStatusServico4.asmx";
+        c.wsAutorizacao[0] = base + "NFeAutorizacao4.asmx";
+        c.wsConsulta[0] = base + "NFeConsultaProtocolo4.asmx";
+        c.wsEvento[0] = base + "NFeRecepcaoEvento4.asmx";
+        return c;
+    }
+    static ConexaoSefaz conexao()
+    {
+        return {le(pki().p12), pki().senha, pki().caPem, 3};
+    }
+    void SetUp() override { modo("normal"); }
+};
+} // namespace
+
+TEST_F(EmissaoTest, StatusExigeCertificadoDoCliente)
+{
+    ASSERT_GT(porta, 0);
+    Sefaz s(conexao());
+    const RespostaSefaz r = s.status(cfg().wsStatus[0], 2, 35);
+    EXPECT_TRUE(r.respondeu) << r.falha.toStdString();
+    EXPECT_EQ(r.cStat, 107);
+    EXPECT_EQ(r.xMotivo, u"Serviço em Operação");
+
+    Sefaz semCertificado({QByteArray(), QString(), pki().caPem, 3});
+    EXPECT_FALSE(semCertificado.status(cfg().wsStatus[0], 2, 35).respondeu);
+    Sefaz http({le(pki().p12), pki().senha, pki().caPem, 3});
+    EXPECT_EQ(http.status(QStringLiteral("http://127.0.0.1:%1/").arg(porta), 2, 35).falha,
+              u"Endereço do serviço deve começar com https:// (configuração fiscal).");
+}
+
+TEST_F(EmissaoTest, AutorizadaGravaProcNFeNoBancoENoArquivo)
+{
+    QTemporaryDir raiz;
+    Sefaz s(conexao());
+    Emissao e(db(), cfg(), Certificado::carrega(le(pki().p12), pki().senha, nullptr), s, raiz.path() + "/bkp/NFe");
+    const ResultadoEmissao r = e.emite(3);
+    ASSERT_EQ(r.estado, ResultadoEmissao::Estado::Autorizado) << r.erros.join(u'\n').toStdString() << r.xMotivo.toStdString();
+    EXPECT_EQ(r.cStat, 100);
+    EXPECT_FALSE(r.protocolo.isEmpty());
+    EXPECT_EQ(r.arquivo, raiz.path() + "/bkp/NFe/" + r.chave + "-procNFe.xml");
+    const QByteArray proc = le(r.arquivo);
+    EXPECT_EQ(xmllint(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(xmlsecVerifica(proc), QString());
+    const Row d = db().first(u"SELECT situacao, protocolo, xml_proc, numtranssaida FROM nfe_documento WHERE id = ?", {r.id});
+    EXPECT_EQ(d.text(u"situacao"), u"autorizado");
+    EXPECT_EQ(d.text(u"protocolo"), r.protocolo);
+    EXPECT_EQ(d.text(u"xml_proc").toUtf8(), proc);
+    EXPECT_GT(d.integer(u"numtranssaida"), 0);
+
+    // The order has its document: asking again sends nothing.
+    const ResultadoEmissao de = e.emite(3);
+    EXPECT_EQ(de.estado, ResultadoEmissao::Estado::Invalido);
+    EXPECT_EQ(estado()[u"recebidas"].toArray().size(), 1);
+}
+
+TEST_F(EmissaoTest, RejeicaoMostraCodigoEMantemONumero)
+{
+    QTemporaryDir raiz;
+    Sefaz s(conexao());
+    Emissao e(db(), cfg(), Certificado::carrega(le(pki().p12), pki().senha, nullptr), s, raiz.path());
+    modo("rejeita 778 Rejeição: Informado NCM inexistente [nItem:1]");
+    const ResultadoEmissao r = e.emite(4);
+    EXPECT_EQ(r.estado, ResultadoEmissao::Estado::Rejeitado);
+    EXPECT_EQ(r.cStat, 778);
+    EXPECT_EQ(r.xMotivo, u"Rejeição: Informado NCM inexistente [nItem:1]");
+    EXPECT_EQ(db().scalar(u"SELECT situacao FROM nfe_documento WHERE id = ?", {r.id}).toString(), u"rejeitado");
+
+    modo("normal");
+    const ResultadoEmissao de = e.emite(4);
+    EXPECT_EQ(de.estado, ResultadoEmissao::Estado::Autorizado) << de.xMotivo.toStdString();
+    EXPECT_EQ(de.numero, r.numero);
+    EXPECT_EQ(de.id, r.id);
+}
+
+TEST_F(EmissaoTest, RespostaPerdidaSeResolvePelaConsultaSemOutroNumero)
+{
+    QTemporaryDir raiz;
+    Sefaz s(conexao());
+    Emissao e(db(), cfg(), Certificado::carrega(le(pki().p12), pki().senha, nullptr), s, raiz.path());
+    modo("perde");
+    const ResultadoEmissao r = e.emite(2);
+    EXPECT_EQ(r.estado, ResultadoEmissao::Estado::EmProcessamento);
+    EXPECT_TRUE(r.erros.join(u' ').contains(u"não respondeu a tempo")) << r.erros.join(u' ').toStdString();
+    EXPECT_EQ(db().scalar(u"SELECT situacao FROM nfe_documento WHERE id = ?", {r.id}).toString(), u"em processamento");
+
+    modo("normal");
+    const int antes = db().scalar(u"SELECT MAX(numero) FROM nfe_documento").toInt();
+    const ResultadoEmissao de = e.emite(2);   // asks by key first; nothing is sent again
+    EXPECT_EQ(de.estado, ResultadoEmissao::Estado::Autorizado) << de.xMotivo.toStdString();
+    EXPECT_EQ(de.numero, r.numero);
+    EXPECT_EQ(de.chave, r.chave);
+    EXPECT_EQ(db().scalar(u"SELECT MAX(numero) FROM nfe_documento").toInt(), antes);
+    int vezes = 0;
+    for (const auto v : estado()[u"recebidas"].toArray()) vezes += v.toString() == r.chave;
+    EXPECT_EQ(vezes, 1);
+}
