@@ -6,6 +6,7 @@
 #include "../comms/map/registryMapa.h"
 #include "../comms/registry.h"
 #include "../customers/registry.h"
+#include "../fiscal/registry.h"
 #include "../materials/registry.h"
 #include "../queries/registry.h"
 #include "../sales/registry.h"
@@ -18,6 +19,7 @@ void registerScreens(Screens& screens)
     registerMapScreens(screens);
     registerCommsScreens(screens);
     registerCustomerScreens(screens);
+    registerFiscalScreens(screens);
     registerMaterialScreens(screens);
     registerQueryScreens(screens);
     registerSalesScreens(screens);

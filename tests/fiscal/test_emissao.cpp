@@ -3,7 +3,16 @@
 #include "Emissao.h"
 #include "Esquema.h"
 #include "FiscalTeste.h"
+#include "TestApp.h"
 #include "TestDb.h"
+#include "frmConfiguracaoFiscal.h"
+#include "frmNotasFiscais.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
 #include <QDir>
 #include <QFile>
@@ -153,4 +162,55 @@ TEST_F(EmissaoTest, RespostaPerdidaSeResolvePelaConsultaSemOutroNumero)
     int vezes = 0;
     for (const auto v : estado()[u"recebidas"].toArray()) vezes += v.toString() == r.chave;
     EXPECT_EQ(vezes, 1);
+}
+
+TEST_F(EmissaoTest, TelasConfiguracaoEGeracaoPeloUsuario)
+{
+    TestApp app(db());
+    app.settings().setValue(QStringLiteral("nfe/ca"), pki().caPem);
+    {
+        TfrmConfiguracaoFiscal tela(app.ctx());
+        ASSERT_TRUE(tela.btnSalvar->isEnabled());
+        EXPECT_TRUE(tela.edtWs[0][1]->text().startsWith(u"https://homologacao.nfe.fazenda.sp.gov.br/ws/"));
+        // Production only after a confirmation.
+        app.prompter().answer(false);
+        tela.cbAmbiente->setCurrentIndex(1);
+        tela.cbAmbienteChange();
+        EXPECT_EQ(tela.cbAmbiente->currentData().toInt(), 2);
+        const ConfiguracaoFiscal c = cfg();
+        const QString ws[4] = {c.wsStatus[0], c.wsAutorizacao[0], c.wsConsulta[0], c.wsEvento[0]};
+        for (int s = 0; s < 4; ++s) tela.edtWs[0][s]->setText(ws[s]);
+        tela.edtCertificado->setText(pki().p12);
+        tela.edtSenha->setText(QStringLiteral("errada"));
+        tela.btnSalvarClick();
+        EXPECT_EQ(app.prompter().texts().last(), u"Senha do certificado incorreta ou certificado sem chave privada.");
+        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_config").toInt(), 0);
+        tela.edtSenha->setText(pki().senha);
+        tela.btnSalvarClick();
+        EXPECT_EQ(app.prompter().texts().last(), u"Configuração fiscal gravada.");
+        EXPECT_EQ(tela.lblCNPJ->text(), u"11222333000181");
+        EXPECT_TRUE(tela.lblValidade->text().contains(u"vence em")) << tela.lblValidade->text().toStdString();
+        EXPECT_TRUE(tela.edtSenha->text().isEmpty());
+    }
+    const QString guardada = db().scalar(u"SELECT senha_cert FROM nfe_config WHERE codfilial = 1").toString();
+    EXPECT_TRUE(guardada.startsWith(u"v1:"));
+    EXPECT_FALSE(guardada.contains(pki().senha));
+
+    TfrmNotasFiscais lista(app.ctx());
+    lista.GeraDoPedido(1);
+    ASSERT_TRUE(app.prompter().texts().last().startsWith(u"NF-e nº ")) << app.prompter().texts().last().toStdString();
+    EXPECT_TRUE(app.prompter().texts().last().contains(u"autorizada"));
+    const QString chave = db().scalar(u"SELECT chave FROM nfe_documento WHERE numped = 1").toString();
+    EXPECT_TRUE(QFile::exists(app.root() + "/bkp/NFe/" + chave + "-procNFe.xml"));
+    ASSERT_GE(lista.grdNotas->model()->rowCount(), 1);
+    EXPECT_EQ(lista.grdNotas->model()->index(0, 6).data().toString(), u"autorizado (homologação)");
+
+    // An order without products' fiscal data is refused before sending, saying what to fix.
+    const int prod = db().scalar(u"SELECT MIN(codprod) FROM cadprod").toInt();
+    db().exec(u"INSERT INTO pedido (numped, codcli, codfilial, vltotal, vlliquido, ModFrete) VALUES (90, 2, 1, 10, 10, 'FOB')");
+    db().exec(u"INSERT INTO pedidoitens (numped, codprod, qt, punit) VALUES (90, ?, 1, 10)", {prod});
+    db().exec(u"UPDATE cadprod SET NomenclaturaMercosul = NULL WHERE codprod = ?", {prod});
+    lista.GeraDoPedido(90);
+    EXPECT_TRUE(app.prompter().texts().last().startsWith(u"A NF-e não foi enviada:")) << app.prompter().texts().last().toStdString();
+    EXPECT_TRUE(app.prompter().texts().last().contains(u"NCM \"\" inválido"));
 }
