@@ -68,6 +68,18 @@ constexpr auto kNfSaida =
     u"INSERT INTO nfsaidas (numnota, codcli, codfilial, EntSai, dtsaida, vltotal) VALUES (?, ?, ?, 'S', ?, ?)";
 constexpr auto kLigaNfSaida = u"UPDATE nfe_documento SET numtranssaida = ? WHERE id = ?";
 
+constexpr auto kSequencia =
+    u"SELECT IFNULL(MAX(sequencia), 0) + 1 FROM nfe_evento WHERE iddocumento = ? AND tipo = ? AND situacao = 'registrado'";
+constexpr auto kApagaPendente =
+    u"DELETE FROM nfe_evento WHERE iddocumento = ? AND tipo = ? AND sequencia = ? AND situacao <> 'registrado'";
+constexpr auto kNovoEvento =
+    u"INSERT INTO nfe_evento (iddocumento, tipo, sequencia, dtevento, texto, situacao, xml) VALUES (?, ?, ?, ?, ?, 'pendente', ?)";
+constexpr auto kMarcaEvento =
+    u"UPDATE nfe_evento SET situacao = ?, cstat = ?, xmotivo = ?, protocolo = ?, xml_proc = ? WHERE id = ?";
+constexpr auto kCancelaDocumento = u"UPDATE nfe_documento SET situacao = 'cancelado', dtcancel = ? WHERE id = ?";
+constexpr auto kCancelaSaida =
+    u"UPDATE nfsaidas SET dtcancel = ? WHERE numtranssaida = (SELECT numtranssaida FROM nfe_documento WHERE id = ?)";
+
 constexpr auto kDocumento = u"SELECT * FROM nfe_documento WHERE id = ?";
 constexpr auto kDocumentoPorChave = u"SELECT * FROM nfe_documento WHERE chave = ?";
 constexpr auto kDocumentos =
@@ -334,6 +346,35 @@ void FiscalStore::marcaAutorizado(int id, int cstat, const QString& xmotivo, con
         }
         db_.exec(sql, params);
         db_.exec(kLigaNfSaida, {qlonglong(numtrans), id});
+    });
+}
+
+int FiscalStore::proximaSequenciaEvento(int idDocumento, int tipo)
+{
+    return db_.scalar(kSequencia, {idDocumento, tipo}).toInt();
+}
+
+int FiscalStore::novoEvento(int idDocumento, int tipo, int sequencia, const QDateTime& dh, const QString& texto,
+                            const QByteArray& xml)
+{
+    return db_.transact([&] {
+        // An earlier attempt of the same sequence that got no answer is replaced.
+        db_.exec(kApagaPendente, {idDocumento, tipo, sequencia});
+        db_.exec(kNovoEvento, {idDocumento, tipo, sequencia, dh, texto, QString::fromUtf8(xml)});
+        return int(db_.lastInsertId());
+    });
+}
+
+void FiscalStore::marcaEvento(int idEvento, int idDocumento, int tipo, bool registrado, int cstat, const QString& xmotivo,
+                              const QString& protocolo, const QByteArray& proc, const QDateTime& dh)
+{
+    db_.transact([&] {
+        db_.exec(kMarcaEvento, {registrado ? QStringLiteral("registrado") : QStringLiteral("rejeitado"), cstat,
+                                xmotivo.left(255), protocolo, QString::fromUtf8(proc), idEvento});
+        if (registrado && tipo == 110111) {
+            db_.exec(kCancelaDocumento, {dh, idDocumento});
+            db_.exec(kCancelaSaida, {dh.date(), idDocumento});
+        }
     });
 }
 

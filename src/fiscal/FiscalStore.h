@@ -81,6 +81,14 @@ public:
     void marcaAutorizado(int id, int cstat, const QString& xmotivo, const QString& protocolo,
                          const QDateTime& dhRecbto, const QByteArray& nfeProc, const ResumoNFe& r);
 
+    // Events: the next sequence of a type (correction letters count up),
+    // the row before sending, and the answer (a registered cancellation
+    // marks the document and its nfsaidas row, in one transaction).
+    int proximaSequenciaEvento(int idDocumento, int tipo);
+    int novoEvento(int idDocumento, int tipo, int sequencia, const QDateTime& dh, const QString& texto, const QByteArray& xml);
+    void marcaEvento(int idEvento, int idDocumento, int tipo, bool registrado, int cstat, const QString& xmotivo,
+                     const QString& protocolo, const QByteArray& proc, const QDateTime& dh);
+
     std::optional<DocumentoFiscal> documento(int id);
     std::optional<DocumentoFiscal> documentoPorChave(const QString& chave);
     // The branch's documents between two dates (inclusive), newest first.

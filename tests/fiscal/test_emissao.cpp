@@ -1,6 +1,7 @@
 // Issuing against a stand-in of the authority's services (sefaz_stub.py:
 // HTTPS with client-certificate checking, SOAP 1.2, the documented answers).
 #include "Emissao.h"
+#include "Evento.h"
 #include "Esquema.h"
 #include "FiscalTeste.h"
 #include "TestApp.h"
@@ -213,4 +214,46 @@ TEST_F(EmissaoTest, TelasConfiguracaoEGeracaoPeloUsuario)
     lista.GeraDoPedido(90);
     EXPECT_TRUE(app.prompter().texts().last().startsWith(u"A NF-e não foi enviada:")) << app.prompter().texts().last().toStdString();
     EXPECT_TRUE(app.prompter().texts().last().contains(u"NCM \"\" inválido"));
+}
+
+TEST_F(EmissaoTest, CancelamentoECartaDeCorrecao)
+{
+    const int prod = db().scalar(u"SELECT MAX(codprod) FROM cadprod").toInt();
+    db().exec(u"UPDATE cadprod SET NomenclaturaMercosul = '71171900' WHERE codprod = ?", {prod});
+    db().exec(u"INSERT INTO pedido (numped, codcli, codfilial, vltotal, vlliquido, ModFrete) VALUES (91, 2, 1, 25, 25, 'FOB')");
+    db().exec(u"INSERT INTO pedidoitens (numped, codprod, qt, punit) VALUES (91, ?, 1, 25)", {prod});
+    QTemporaryDir raiz;
+    Sefaz s(conexao());
+    auto cert = Certificado::carrega(le(pki().p12), pki().senha, nullptr);
+    Emissao e(db(), cfg(), cert, s, raiz.path());
+    const ResultadoEmissao nf = e.emite(91);
+    ASSERT_EQ(nf.estado, ResultadoEmissao::Estado::Autorizado) << nf.erros.join(u'\n').toStdString();
+
+    Eventos ev(db(), cfg(), cert, s);
+    EXPECT_EQ(ev.corrige(nf.id, QStringLiteral("curto")).erros, QStringList{QStringLiteral("O texto da carta de correção deve ter de 15 a 1000 caracteres.")});
+    EXPECT_EQ(ev.cancela(nf.id, QStringLiteral("  erro   ")).erros,
+              QStringList{QStringLiteral("A justificativa do cancelamento deve ter de 15 a 255 caracteres.")});
+    for (int seq = 1; seq <= 2; ++seq) {
+        const ResultadoEvento cc = ev.corrige(nf.id, QStringLiteral("Complemento do endereço de entrega: fundos, portão azul"));
+        EXPECT_TRUE(cc.registrado) << cc.erros.join(u'\n').toStdString() << cc.xMotivo.toStdString();
+        EXPECT_EQ(cc.cStat, 135);
+    }
+    EXPECT_EQ(db().scalar(u"SELECT MAX(sequencia) FROM nfe_evento WHERE iddocumento = ? AND tipo = 110110", {nf.id}).toInt(), 2);
+
+    ev.agora = [] { return QDateTime::currentDateTime().addSecs(25 * 3600); };
+    EXPECT_EQ(ev.cancela(nf.id, QStringLiteral("Pedido desistido pelo cliente")).erros,
+              QStringList{QStringLiteral("Prazo de cancelamento (24 horas após a autorização) encerrado.")});
+    ev.agora = [] { return QDateTime::currentDateTime(); };
+    const ResultadoEvento c = ev.cancela(nf.id, QStringLiteral("Pedido desistido pelo cliente"));
+    ASSERT_TRUE(c.registrado) << c.erros.join(u'\n').toStdString() << c.xMotivo.toStdString();
+    const Row d = db().first(u"SELECT f.situacao, f.dtcancel, n.dtcancel saida FROM nfe_documento f"
+                             u" JOIN nfsaidas n ON n.numtranssaida = f.numtranssaida WHERE f.id = ?", {nf.id});
+    EXPECT_EQ(d.text(u"situacao"), u"cancelado");
+    EXPECT_FALSE(d.isNull(u"dtcancel"));
+    EXPECT_EQ(d.date(u"saida"), QDate::currentDate());
+    const QByteArray proc = db().scalar(u"SELECT xml_proc FROM nfe_evento WHERE iddocumento = ? AND tipo = 110111", {nf.id})
+                                .toString().toUtf8();
+    EXPECT_EQ(xmllint(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
+    EXPECT_EQ(xmlsecVerifica(proc, QStringLiteral("Id"), QStringLiteral("infEvento")), QString());
+    EXPECT_FALSE(ev.cancela(nf.id, QStringLiteral("Pedido desistido pelo cliente")).registrado);
 }
