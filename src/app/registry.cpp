@@ -7,6 +7,7 @@
 #include "../comms/registry.h"
 #include "../customers/registry.h"
 #include "../finance/registry.h"
+#include "../fiscal/registry.h"
 #include "../materials/registry.h"
 #include "../queries/registry.h"
 #include "../resellers/registry.h"
@@ -21,6 +22,7 @@ void registerScreens(Screens& screens)
     registerCommsScreens(screens);
     registerCustomerScreens(screens);
     registerFinanceScreens(screens);
+    registerFiscalScreens(screens);
     registerMaterialScreens(screens);
     registerQueryScreens(screens);
     registerResellerScreens(screens);

@@ -146,6 +146,7 @@ CREATE TABLE IF NOT EXISTS cadprod (
   CodFortes            varchar(20)   DEFAULT NULL,
   tis                  varchar(10)   DEFAULT NULL,
   percdebicms          decimal(9,4)  DEFAULT NULL,
+  PercRedBC            decimal(9,4)  DEFAULT NULL,  -- ICMS base reduction of CST 20 (NF-e)
   perccredicms         decimal(9,4)  DEFAULT NULL,
   percredicmsfrete     decimal(9,4)  DEFAULT NULL,
   percdebipi           decimal(9,4)  DEFAULT NULL,
