@@ -7,6 +7,7 @@
 #include "../comms/registry.h"
 #include "../customers/registry.h"
 #include "../materials/registry.h"
+#include "../printing/registry.h"
 #include "../queries/registry.h"
 #include "../sales/registry.h"
 #include "../suppliers/registry.h"
@@ -19,6 +20,7 @@ void registerScreens(Screens& screens)
     registerCommsScreens(screens);
     registerCustomerScreens(screens);
     registerMaterialScreens(screens);
+    registerPrintingScreens(screens);
     registerQueryScreens(screens);
     registerSalesScreens(screens);
     registerSupplierScreens(screens);

@@ -1,0 +1,307 @@
+#include "DocumentosDoPedido.h"
+#include "EscPos.h"
+#include "StubImpressora.h"
+#include "TestApp.h"
+#include "TestDb.h"
+#include "frmCadastroProdutos.h"
+#include "frmCupomTermico.h"
+#include "frmEtiquetas.h"
+#include "frmImpressoras.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void registerPrintingScreens(Screens& screens);
+
+namespace {
+template <class W>
+W* w(QWidget* f, const char* nome)
+{
+    W* x = f->findChild<W*>(QString::fromLatin1(nome));
+    EXPECT_TRUE(x) << nome;
+    return x;
+}
+
+void escolher(QWidget* f, const char* combo, const QString& valor)
+{
+    auto* c = w<QComboBox>(f, combo);
+    const int i = c->findData(valor);
+    ASSERT_GE(i, 0) << combo << " " << valor.toStdString();
+    c->setCurrentIndex(i);
+}
+
+template <class F>
+void esperarFim(F enviando)
+{
+    for (int i = 0; i < 200 && enviando(); ++i)
+        QTest::qWait(50);
+}
+
+void perfilEtiquetaNaRede(Settings& s, quint16 porta, const QString& modelo = QStringLiteral("borboleta"))
+{
+    PerfilImpressora p;
+    p.linguagem = Linguagem::Zpl;
+    p.destino.tipo = TipoDestino::Rede;
+    p.destino.host = QStringLiteral("127.0.0.1");
+    p.destino.porta = porta;
+    p.destino.tempoLimite = 3;
+    p.modelo = modelo;
+    perfis::gravar(s, perfis::kEtiqueta, p);
+}
+
+QString lerComZbar(const QImage& previa)
+{
+    QImage img(previa.width() + 40, previa.height() + 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < previa.height(); ++y)
+        for (int x = 0; x < previa.width(); ++x)
+            img.setPixel(x + 20, y + 20, previa.pixel(x, y));
+    QTemporaryDir dir;
+    img.save(dir.filePath(QStringLiteral("p.png")));
+    QProcess p;
+    p.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), dir.filePath(QStringLiteral("p.png"))});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class TelasImpressao : public DbSuite<TestDb::WithDemo> {};
+
+TEST_F(TelasImpressao, ProfilesAreCheckedThenKeptInTheWorkstationsSettings)
+{
+    TestApp app(db());
+    TfrmImpressoras f(app.ctx());
+    escolher(&f, "cbLinguagemEtiqueta", QStringLiteral("ZPL"));
+    escolher(&f, "cbDestinoEtiqueta", QStringLiteral("rede"));
+    f.btnSalvarClick();
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("Informe o endereço da impressora de rede.")));
+    EXPECT_TRUE(app.settings().value(QStringLiteral("impressoras_etiqueta/linguagem")).isEmpty());
+
+    w<QLineEdit>(&f, "edtHostEtiqueta")->setText(QStringLiteral("192.168.0.50"));
+    escolher(&f, "cbModelo", QStringLiteral("retangular"));
+    escolher(&f, "cbPreco", QStringLiteral("atacado"));
+    w<QSpinBox>(&f, "edtLargura")->setValue(40);
+    w<QSpinBox>(&f, "edtAltura")->setValue(25);
+    w<QSpinBox>(&f, "edtEscurecimento")->setValue(22);
+    w<QSpinBox>(&f, "edtDeslocX")->setValue(-8);
+    escolher(&f, "cbLinguagemCupom", QStringLiteral("ESC/POS"));
+    escolher(&f, "cbDestinoCupom", QStringLiteral("arquivo"));
+    w<QLineEdit>(&f, "edtArquivoCupom")->setText(QStringLiteral("bkp/cupom.bin"));
+    escolher(&f, "cbColunas", QStringLiteral("42"));
+    escolher(&f, "cbCodePage", QStringLiteral("WPC1252"));
+    app.prompter().clear();
+    f.btnSalvarClick();
+    EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+
+    const PerfilImpressora e = perfis::ler(app.settings(), perfis::kEtiqueta);
+    EXPECT_EQ(e.linguagem, Linguagem::Zpl);
+    EXPECT_EQ(e.destino.host, "192.168.0.50");
+    EXPECT_EQ(e.destino.porta, 9100);
+    EXPECT_EQ(e.modelo, "retangular");
+    EXPECT_EQ(e.preco, "atacado");
+    EXPECT_EQ(e.larguraMm, 40);
+    EXPECT_EQ(e.escurecimento, 22);
+    EXPECT_EQ(e.deslocX, -8);
+    const PerfilImpressora c = perfis::ler(app.settings(), perfis::kCupom);
+    EXPECT_EQ(c.linguagem, Linguagem::EscPos);
+    EXPECT_EQ(c.destino.tipo, TipoDestino::Arquivo);
+    EXPECT_EQ(c.colunas, 42);
+    EXPECT_EQ(c.codePage, "WPC1252");
+
+    // A new screen shows what was saved.
+    TfrmImpressoras g(app.ctx());
+    EXPECT_EQ(w<QLineEdit>(&g, "edtHostEtiqueta")->text(), "192.168.0.50");
+    EXPECT_EQ(w<QComboBox>(&g, "cbColunas")->currentData().toString(), "42");
+}
+
+TEST_F(TelasImpressao, TestPrintsGoToThePrinterOnScreen)
+{
+    StubImpressora stub;
+    ASSERT_TRUE(stub.iniciar());
+    TestApp app(db());
+    app.settings().setValue(QStringLiteral("paths/root"), app.root());
+    TfrmImpressoras f(app.ctx());
+    escolher(&f, "cbLinguagemEtiqueta", QStringLiteral("EPL"));
+    w<QLineEdit>(&f, "edtHostEtiqueta")->setText(QStringLiteral("127.0.0.1"));
+    w<QSpinBox>(&f, "edtPortaEtiqueta")->setValue(stub.porta());
+    f.btnImprimirTesteClick();
+    esperarFim([&] { return f.enviando(); });
+    const QByteArray job = stub.trabalho(1);
+    EXPECT_TRUE(job.startsWith("\nN\nI8,A,001\n")) << job.toStdString();
+    EXPECT_TRUE(job.contains(",E30,")) << job.toStdString();
+    EXPECT_TRUE(f.situacao().startsWith(QStringLiteral("Enviado à impressora 127.0.0.1"))) << f.situacao().toStdString();
+
+    w<QTabWidget>(&f, "PageControl1")->setCurrentIndex(1);
+    escolher(&f, "cbLinguagemCupom", QStringLiteral("ESC/POS"));
+    escolher(&f, "cbDestinoCupom", QStringLiteral("arquivo"));
+    w<QLineEdit>(&f, "edtArquivoCupom")->setText(QStringLiteral("bkp/teste.bin"));
+    f.btnImprimirTesteClick();
+    esperarFim([&] { return f.enviando(); });
+    const QByteArray cupom = lerArquivo(QDir(app.root()).filePath(QStringLiteral("bkp/teste.bin")));
+    EXPECT_TRUE(cupom.startsWith(QByteArray::fromHex("1b401b7403"))) << cupom.toHex().toStdString();
+    EXPECT_TRUE(cupom.contains(escpos::codificar(QStringLiteral("Acentuação: áéíóú"), QStringLiteral("CP860"))));
+    EXPECT_TRUE(cupom.endsWith(QByteArray::fromHex("1d564200")));
+    EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+}
+
+TEST_F(TelasImpressao, TagsOfThreeProductsByCodeAndScanGoInOneJob)
+{
+    StubImpressora stub;
+    ASSERT_TRUE(stub.iniciar());
+    TestApp app(db());
+    perfilEtiquetaNaRede(app.settings(), stub.porta());
+    TfrmEtiquetas f(app.ctx());
+    auto* cod = w<QLineEdit>(&f, "edtCodProd");
+    auto* qt = w<QSpinBox>(&f, "edtQuantidade");
+    qt->setValue(2);
+    cod->setText(QStringLiteral("1"));
+    f.edtCodProdExit();
+    cod->setText(QStringLiteral("7891234500021"));  // product 2 scanned
+    f.edtCodProdExit();
+    cod->setText(QStringLiteral("100001"));  // the shop's own code of product 12
+    f.edtCodProdExit();
+    EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+    cod->setText(QStringLiteral("999999"));
+    f.edtCodProdExit();
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("Produto não encontrado: 999999")));
+    ASSERT_EQ(f.itens().size(), 3u);
+    EXPECT_EQ(f.itens()[0].dados.codprod, 1);
+    EXPECT_EQ(f.itens()[0].quantidade, 2);
+    EXPECT_EQ(f.itens()[1].dados.codprod, 2);
+    EXPECT_EQ(f.itens()[1].quantidade, 1);
+    EXPECT_EQ(f.itens()[2].dados.codprod, 12);
+    EXPECT_EQ(f.itens()[0].dados.preco, *Decimal::parse(db().scalar(u"select punit from cadprod where codprod=1").toString()));
+    // The preview is of the last one added, and reads as its code.
+    EXPECT_EQ(lerComZbar(f.previaAtual()), "CODE-128:100001");
+
+    app.prompter().clear();
+    f.btnImprimirClick();
+    esperarFim([&] { return f.enviando(); });
+    const QByteArray job = stub.trabalho(1);
+    EXPECT_EQ(job, f.trabalho());
+    EXPECT_EQ(job.count("^XA"), 3);
+    EXPECT_TRUE(job.contains("^PQ2\n"));
+    EXPECT_TRUE(job.contains("^BEN,") && job.contains("^FD>;100001^FS"));
+    EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+}
+
+TEST_F(TelasImpressao, AFailedJobIsKeptAndSentAgain)
+{
+    TestApp app(db());
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        porta = livre.serverPort();
+    }
+    perfilEtiquetaNaRede(app.settings(), porta);
+    TfrmEtiquetas f(app.ctx());
+    ASSERT_TRUE(f.Adicionar(QStringLiteral("5"), 4));
+    f.btnImprimirClick();
+    esperarFim([&] { return f.enviando(); });
+    ASSERT_EQ(app.prompter().records().size(), 1u);
+    EXPECT_TRUE(app.prompter().last().text.startsWith(QStringLiteral("A impressora 127.0.0.1:%1 recusou a conexão.").arg(porta)));
+    EXPECT_EQ(f.itens().size(), 1u);
+    EXPECT_TRUE(w<QPushButton>(&f, "btnImprimir")->isEnabled());
+
+    StubImpressora stub;
+    ASSERT_TRUE(stub.iniciar(porta));
+    f.btnImprimirClick();
+    esperarFim([&] { return f.enviando(); });
+    EXPECT_EQ(stub.trabalho(1), f.trabalho());
+    EXPECT_TRUE(stub.trabalho(1).contains("^PQ4\n"));
+}
+
+TEST_F(TelasImpressao, TheProductRegisterOpensTheTagsOfItsProduct)
+{
+    TestApp app(db());
+    registerPrintingScreens(app.screens());
+    TfrmCadastroProdutos f(app.ctx());
+    ASSERT_TRUE(f.btnEtiquetas);
+    EXPECT_EQ(f.btnEtiquetas->text(), "Etiquetas [F10]");
+    f.btnEtiquetasClick();  // nothing open yet
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("Abra um produto gravado para imprimir suas etiquetas.")));
+    EXPECT_TRUE(app.screens().shown.isEmpty());
+
+    f.AbrirProduto(3);
+    app.prompter().type(QStringLiteral("5"));
+    int codprod = 0, quantidade = 0;
+    app.screens().expect([&](QDialog& dlg) {
+        auto* t = qobject_cast<TfrmEtiquetas*>(&dlg);
+        EXPECT_TRUE(t);
+        if (t) {
+            t->PerguntaQuantidade();
+            if (!t->itens().empty()) {
+                codprod = int(t->itens()[0].dados.codprod);
+                quantidade = t->itens()[0].quantidade;
+            }
+        }
+        return int(QDialog::Rejected);
+    });
+    f.btnEtiquetas->click();
+    EXPECT_EQ(app.screens().shown, QStringList{"TfrmEtiquetas"});
+    EXPECT_EQ(codprod, 3);
+    EXPECT_EQ(quantidade, 5);
+}
+
+TEST_F(TelasImpressao, TheOrderReceiptGoesRawToTheReceiptPrinterElseToThePage)
+{
+    TestApp app(db());
+    registerPrintingScreens(app.screens());
+    app.settings().setValue(QStringLiteral("paths/root"), app.root());
+    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
+    app.ctx().parametros.set(QStringLiteral("ImpCupom"), QStringLiteral("S"));
+    QWidget janela;
+
+    // No receipt profile: the page preview, as always.
+    app.screens().expect([](QDialog& dlg) {
+        EXPECT_EQ(dlg.objectName(), "TfrmPreview");
+        return int(QDialog::Rejected);
+    });
+    DocumentosDoPedido().imprimir(app.ctx(), 1, &janela);
+    EXPECT_TRUE(app.screens().allStepsUsed());
+
+    PerfilImpressora p;
+    p.linguagem = Linguagem::EscPos;
+    p.destino.tipo = TipoDestino::Arquivo;
+    p.destino.arquivo = QStringLiteral("bkp/cupom.bin");
+    perfis::gravar(app.settings(), perfis::kCupom, p);
+    Recibo visto;
+    app.screens().expect([&](QDialog& dlg) {
+        auto* c = qobject_cast<TfrmCupomTermico*>(&dlg);
+        EXPECT_TRUE(c);
+        if (c) {
+            visto = c->recibo();
+            c->btnEnviarClick();
+            esperarFim([&] { return c->enviando(); });
+        }
+        return int(QDialog::Rejected);
+    });
+    DocumentosDoPedido().imprimir(app.ctx(), 1, &janela);
+    EXPECT_TRUE(app.screens().allStepsUsed());
+    EXPECT_EQ(visto.numero, "1");
+    EXPECT_TRUE(visto.linhas.first().startsWith(QStringLiteral("Nº 1 "))) << visto.linhas.join("\n").toStdString();
+    EXPECT_TRUE(visto.linhas.contains(QStringLiteral("Descrição          UN         Vl.Unit.        Sub-Total")));
+    const QByteArray b = lerArquivo(QDir(app.root()).filePath(QStringLiteral("bkp/cupom.bin")));
+    EXPECT_TRUE(b.startsWith(QByteArray::fromHex("1b401b7403")));
+    EXPECT_TRUE(b.contains(escpos::codificar(QStringLiteral("Descrição"), QStringLiteral("CP860"))));
+    EXPECT_TRUE(b.contains(QByteArray::fromHex("1d6b49") + char(3) + "{B1"));
+    EXPECT_TRUE(b.endsWith(QByteArray::fromHex("1b64041d564200")));
+    EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+}
