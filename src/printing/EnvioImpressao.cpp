@@ -3,6 +3,7 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>

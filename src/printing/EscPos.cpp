@@ -61,12 +61,25 @@ QStringList ajustar(const QStringList& linhas, int colunas)
     for (QString l : linhas) {
         while (l.endsWith(u' '))
             l.chop(1);
-        do {
-            r << l.left(colunas);
-            l = l.mid(colunas);
-            while (l.startsWith(u' ') && !l.trimmed().isEmpty())
+        for (;;) {
+            if (l.size() <= colunas) {
+                r << l;
+                break;
+            }
+            // Break at a blank in the line's second half, else where it must.
+            qsizetype corte = l.lastIndexOf(u' ', colunas);
+            if (corte < colunas / 2)
+                corte = colunas;
+            QString parte = l.left(corte);
+            while (parte.endsWith(u' '))
+                parte.chop(1);
+            r << parte;
+            l = l.mid(corte);
+            while (l.startsWith(u' '))
                 l.remove(0, 1);
-        } while (!l.isEmpty());
+            if (l.isEmpty())
+                break;
+        }
     }
     return r;
 }

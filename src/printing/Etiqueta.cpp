@@ -24,7 +24,16 @@ int alturaPermitida(int maxima)
 // fonts stay under it, so a text cut to it never runs into its neighbour.
 int caberEm(int largura, int altura) { return std::max(1, largura * 5 / (altura * 3)); }
 
-QString cortar(const QString& s, int largura, int altura) { return s.left(caberEm(largura, altura)).trimmed(); }
+// Cut to the room there is, at a blank when one is near: "CORRENTE VENEZIANA 4" would misname the piece.
+QString cortar(const QString& s, int largura, int altura)
+{
+    const int n = caberEm(largura, altura);
+    const QString t = s.trimmed();
+    if (t.size() <= n)
+        return t;
+    const qsizetype esp = t.lastIndexOf(u' ', n);
+    return (esp >= n / 2 ? t.left(esp) : t.left(n)).trimmed();
+}
 
 QString modulos(const BarrasEtiqueta& b)
 {
@@ -88,12 +97,13 @@ Etiqueta montar(const DadosEtiqueta& d, const PerfilImpressora& p)
         const int cauda = e.largura / 6;
         const int asa = (e.largura - cauda) / 2;
         const int h = alturaPermitida((e.altura - 2 * m) / 3);
+        const int hd = alturaPermitida(h - 4);  // the description is the longest text: a size smaller
         const int w = asa - 2 * m;
         int y = m;
         e.textos.push_back({m, y, h, cortar(d.referencia, w, h)});
         y += h + 1;
-        e.textos.push_back({m, y, h, cortar(d.descricao, w, h)});
-        y += h + 1;
+        e.textos.push_back({m, y, hd, cortar(d.descricao, w, hd)});
+        y += hd + 1;
         e.textos.push_back({m, y, h, cortar(preco(d.preco), w, h)});
         e.barras = barrasNaArea(simb, dados, asa + cauda, m / 2, asa, e.altura - m);
     }

@@ -4,6 +4,9 @@
 #include "Grade.h"
 
 #include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>

@@ -33,7 +33,7 @@ TEST(CodigoBarras, Ean13CheckDigitsFromTable)
 {
     const struct { const char* doze; int digito; } casos[] = {
         {"789123450001", 4}, {"400638133393", 1}, {"590123412345", 7}, {"000000000000", 0},
-        {"789100000001", 0}, {"978020137962", 4},
+        {"789100000001", 4}, {"978020137962", 4},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(digitoEan13(QString::fromLatin1(c.doze)), c.digito) << c.doze;

@@ -36,8 +36,11 @@ TEST(EscPos, LinesFitTheColumnsWithoutLosingText)
     const QString linha48 = QStringLiteral("Total Geral do Orçamento:                 123,45");
     ASSERT_EQ(linha48.size(), 48);
     EXPECT_EQ(ajustar({linha48}, 48), QStringList{linha48});
-    EXPECT_EQ(ajustar({linha48}, 42), (QStringList{linha48.left(42), QStringLiteral("123,45")}));
-    EXPECT_EQ(ajustar({linha48}, 32), (QStringList{linha48.left(32), QStringLiteral("123,45")}));
+    // Broken at a blank, so words and amounts stay whole.
+    EXPECT_EQ(ajustar({linha48}, 42), (QStringList{QStringLiteral("Total Geral do Orçamento:"), QStringLiteral("123,45")}));
+    EXPECT_EQ(ajustar({linha48}, 32), (QStringList{QStringLiteral("Total Geral do Orçamento:"), QStringLiteral("123,45")}));
+    const QString cabecalho = QStringLiteral("Descrição          UN         Vl.Unit.        Sub-Total");
+    EXPECT_EQ(ajustar({cabecalho}, 48), (QStringList{QStringLiteral("Descrição          UN         Vl.Unit."), QStringLiteral("Sub-Total")}));
     EXPECT_EQ(ajustar({QString(), QStringLiteral("abc   ")}, 32), (QStringList{QString(), QStringLiteral("abc")}));
     EXPECT_EQ(ajustar({QString(70, u'x')}, 32), (QStringList{QString(32, u'x'), QString(32, u'x'), QString(6, u'x')}));
 }
@@ -67,7 +70,7 @@ TEST(EscPos, ReceiptGoldenBytes)
         + hex("1b6100")
         + hex("1b6404" "1d564200");                            // feed, cut
     const QByteArray b = recibo(r, 32, QStringLiteral("CP860"));
-    EXPECT_EQ(b.toHex(' '), esperado.toHex(' '));
+    EXPECT_EQ(b.toHex(' ').toStdString(), esperado.toHex(' ').toStdString());
 }
 
 TEST(EscPos, NoBarcodeOrQrWhenNotGiven)

@@ -7,8 +7,6 @@
 
 using namespace etiquetas;
 
-#define GOLDEN_ZPL ""
-#define GOLDEN_EPL ""
 
 namespace {
 DadosEtiqueta anel()
@@ -104,7 +102,13 @@ TEST(Etiqueta, ZplGoldenBorboleta)
 {
     const PerfilImpressora p = perfil(Linguagem::Zpl, QStringLiteral("borboleta"));
     const QByteArray z = zpl(montar(anel(), p), p, 3);
-    const QByteArray esperado = GOLDEN_ZPL;
+    const QByteArray esperado =
+        "^XA\n^CI28\n^PW736\n^LL96\n^LH0,0\n~SD15\n"
+        "^FO8,8^A0N,24,24^FH^FDAN-0001^FS\n"
+        "^FO8,33^A0N,20,20^FH^FDANEL SOLITÁRIO ZIRC^FS\n"
+        "^FO8,54^A0N,24,24^FH^FDR$ 89,90^FS\n"
+        "^FO487,4^BY2^BEN,68,Y,N^FD789123450001^FS\n"
+        "^PQ3\n^XZ\n";
     EXPECT_EQ(z, esperado) << z.toStdString();
 }
 
@@ -115,7 +119,13 @@ TEST(Etiqueta, EplGoldenRetangular)
     d.referencia = QStringLiteral("AN \"1\"");
     const PerfilImpressora p = perfil(Linguagem::Epl, QStringLiteral("retangular"));
     const QByteArray z = epl(montar(d, p), p, 2);
-    const QByteArray esperado = GOLDEN_EPL;
+    const QByteArray esperado =
+        "\nN\nI8,A,001\nq320\nQ200,24\nD7\n"
+        "A8,8,0,3,1,1,N,\"ANEL SOLIT\xc1RIO ZIRC\"\n"  // Windows-1252
+        "A8,30,0,3,1,1,N,\"AN \\\"1\\\"\"\n"
+        "A8,52,0,2,2,2,N,\"R$ 89,90\"\n"
+        "B58,88,0,1,3,3,84,B,\"100001\"\n"
+        "P2\n";
     EXPECT_EQ(z, esperado) << z.toStdString();
 }
 
