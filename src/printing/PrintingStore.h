@@ -5,6 +5,8 @@
 #include "Etiqueta.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class PrintingStore {
 public:
@@ -14,6 +16,10 @@ public:
     // scanner types the bar code); nullopt when neither finds one. `atacado`
     // puts the wholesale price on the tag instead of the retail one.
     std::optional<DadosEtiqueta> produto(const QString& codigo, bool atacado);
+
+    // One tag per piece of an order: its products with the quantity sold
+    // (returns, with a negative quantity, are left out), in the order typed.
+    std::vector<std::pair<DadosEtiqueta, Decimal>> itensDoPedido(qint64 numped, bool atacado);
 
 private:
     Db& db_;

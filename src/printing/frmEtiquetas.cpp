@@ -44,6 +44,7 @@ void TfrmEtiquetas::montarTela()
         bindKey(tecla, b);
     };
     botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir [F5]"), Qt::Key_F5);
+    botao(btnPedido, "btnPedido", QStringLiteral("Itens do Pedido [F9]"), Qt::Key_F9);
     botao(btnRemover, "btnRemover", QStringLiteral("Remover [F8]"), Qt::Key_F8);
     botao(btnLimpar, "btnLimpar", QStringLiteral("Limpar [F6]"), Qt::Key_F6);
     Panel1Layout->addStretch();
@@ -90,6 +91,7 @@ void TfrmEtiquetas::montarTela()
 
     onExit(edtCodProd, [this] { edtCodProdExit(); });
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmEtiquetas::btnImprimirClick);
+    connect(btnPedido, &QPushButton::clicked, this, &TfrmEtiquetas::btnPedidoClick);
     connect(btnRemover, &QPushButton::clicked, this, &TfrmEtiquetas::btnRemoverClick);
     connect(btnLimpar, &QPushButton::clicked, this, &TfrmEtiquetas::btnLimparClick);
     connect(btnSair, &QPushButton::clicked, this, &TfrmEtiquetas::btnSairClick);
@@ -145,20 +147,56 @@ bool TfrmEtiquetas::Adicionar(const QString& codigo, int quantidade)
         return false;
     }
     lblProduto->setText(d->descricao);
+    Adicionar(*d, quantidade);
+    return true;
+}
+
+void TfrmEtiquetas::Adicionar(const DadosEtiqueta& d, int quantidade)
+{
     // The same product again adds to its line instead of making a second one.
-    auto it = std::find_if(itens_.begin(), itens_.end(), [&](const Item& i) { return i.dados.codprod == d->codprod; });
+    auto it = std::find_if(itens_.begin(), itens_.end(), [&](const Item& i) { return i.dados.codprod == d.codprod; });
     int linha = 0;
     if (it != itens_.end()) {
         it->quantidade = std::min(kMaxQuantidade, it->quantidade + quantidade);
         linha = int(it - itens_.begin());
     } else {
-        itens_.push_back({*d, quantidade});
+        itens_.push_back({d, std::min(kMaxQuantidade, quantidade)});
         linha = int(itens_.size()) - 1;
     }
     atualizarLista();
     DBGrid1->setCurrentIndex(modelo_->index(linha, 0));
     mostrarPrevia();
-    return true;
+}
+
+void TfrmEtiquetas::btnPedidoClick()
+{
+    const auto texto = ctx.prompter.input(QStringLiteral("Etiquetas"), QStringLiteral("Número do pedido:"), QString());
+    if (!texto || texto->trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const qint64 numped = texto->trimmed().toLongLong(&ok);
+    if (!ok || numped <= 0) {
+        ctx.prompter.warning(QStringLiteral("Número de pedido inválido: %1").arg(texto->trimmed()), kAtencao);
+        return;
+    }
+    std::vector<std::pair<DadosEtiqueta, Decimal>> itens;
+    try {
+        itens = store_.itensDoPedido(numped, perfil_.preco == u"atacado");
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Os itens do pedido não puderam ser lidos."), e);
+        return;
+    }
+    if (itens.empty()) {
+        ctx.prompter.warning(QStringLiteral("O pedido %1 não existe ou não tem itens.").arg(numped), kAtencao);
+        return;
+    }
+    for (const auto& [d, qt] : itens) {
+        // A fraction of a piece still gets its tag.
+        qint64 pecas = qt.toInt();
+        if (Decimal(pecas) < qt)
+            ++pecas;
+        Adicionar(d, int(std::min<qint64>(pecas, kMaxQuantidade)));
+    }
 }
 
 void TfrmEtiquetas::atualizarLista()

@@ -31,8 +31,11 @@ public:
     void btnRemoverClick();
     void btnLimparClick();
     void btnSairClick();
+    // Every piece of an order: asks its number.
+    void btnPedidoClick();
     // Adds `quantidade` tags of the product found by code or bar code; false after a message.
     bool Adicionar(const QString& codigo, int quantidade);
+    void Adicionar(const DadosEtiqueta& d, int quantidade);
 
     struct Item {
         DadosEtiqueta dados;
@@ -68,5 +71,5 @@ private:
     QLabel *lblProduto, *imgPrevia, *lblSituacao, *lblPerfil;
     QTableView* DBGrid1;
     QStandardItemModel* modelo_;
-    QPushButton *btnImprimir, *btnRemover, *btnLimpar, *btnSair;
+    QPushButton *btnImprimir, *btnPedido, *btnRemover, *btnLimpar, *btnSair;
 };

@@ -61,7 +61,7 @@ TEST(EscPos, ReceiptGoldenBytes)
         + "\n"
         + "Total:     12,50\n"
         + hex("1b6101" "1d683c" "1d7702" "1d4802")             // centred, height 60, width 2, digits below
-        + hex("1d6b49" "04") + "{C" + hex("2a") + "\n"          // GS k 73, Code 128 set C "42"
+        + hex("1d6b49" "03") + "{C" + hex("2a") + "\n"          // GS k 73, Code 128 set C "42"
         + hex("1b6100")
         + hex("1b6101")
         + hex("1d286b040031413200" "1d286b03003143" "06" "1d286b03003145" "31")

@@ -195,6 +195,30 @@ TEST_F(TelasImpressao, TagsOfThreeProductsByCodeAndScanGoInOneJob)
     EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
 }
 
+TEST_F(TelasImpressao, AnOrdersItemsGiveOneTagPerPiece)
+{
+    TestApp app(db());
+    TfrmEtiquetas f(app.ctx());
+    const qint64 numped = db().scalar(u"SELECT MIN(numped) FROM pedidoitens WHERE qt > 0").toLongLong();
+    const Rows esperados = db().query(u"SELECT codprod, SUM(qt) qt FROM pedidoitens WHERE numped = ? AND qt > 0"
+                                      u" GROUP BY codprod ORDER BY MIN(coditem)", {numped});
+    ASSERT_FALSE(esperados.empty());
+    app.prompter().type(QString::number(numped));
+    f.btnPedidoClick();
+    ASSERT_EQ(f.itens().size(), esperados.size());
+    for (size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(f.itens()[i].dados.codprod, esperados[i].integer(u"codprod"));
+        EXPECT_EQ(f.itens()[i].quantidade, esperados[i].decimal(u"qt").toInt());
+    }
+    app.prompter().type(QStringLiteral("abc"));
+    f.btnPedidoClick();
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("Número de pedido inválido: abc")));
+    app.prompter().type(QStringLiteral("999999"));
+    f.btnPedidoClick();
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("O pedido 999999 não existe ou não tem itens.")));
+    EXPECT_EQ(f.itens().size(), esperados.size());
+}
+
 TEST_F(TelasImpressao, AFailedJobIsKeptAndSentAgain)
 {
     TestApp app(db());
