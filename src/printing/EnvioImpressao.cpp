@@ -3,12 +3,12 @@
 #include "Settings.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 const QString kDeNovo = QStringLiteral(" O trabalho não foi perdido: confira a impressora e envie novamente.");

@@ -5,15 +5,15 @@
 
 #include <QGridLayout>
 #include <QItemSelectionModel>
-#include <QTableView>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
@@ -190,6 +190,7 @@ void TfrmEtiquetas::btnPedidoClick()
         ctx.prompter.warning(QStringLiteral("O pedido %1 não existe ou não tem itens.").arg(numped), kAtencao);
         return;
     }
+    lblProduto->setText(QStringLiteral("Pedido %1: %2 produto(s)").arg(numped).arg(itens.size()));
     for (const auto& [d, qt] : itens) {
         // A fraction of a piece still gets its tag.
         qint64 pecas = qt.toInt();

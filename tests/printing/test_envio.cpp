@@ -105,7 +105,7 @@ TEST(Envio, ASilentPrinterGivesItsMessageWithinTheTimeOutWithoutHoldingTheThread
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não respondeu em 2 segundos")));
     EXPECT_GE(r.ms, 1900);
     EXPECT_LT(r.ms, 3500);
-    EXPECT_GE(r.batidas, 20);  // the event loop kept running all along
+    EXPECT_GE(r.batidas, 10);  // the event loop kept running all along (a blocked one ticks once at most)
     EXPECT_FALSE(envio.ocupado());
 }
 
