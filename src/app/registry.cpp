@@ -9,6 +9,7 @@
 #include "../finance/registry.h"
 #include "../fiscal/registry.h"
 #include "../materials/registry.h"
+#include "../printing/registry.h"
 #include "../queries/registry.h"
 #include "../resellers/registry.h"
 #include "../sales/registry.h"
@@ -24,6 +25,7 @@ void registerScreens(Screens& screens)
     registerFinanceScreens(screens);
     registerFiscalScreens(screens);
     registerMaterialScreens(screens);
+    registerPrintingScreens(screens);
     registerQueryScreens(screens);
     registerResellerScreens(screens);
     registerSalesScreens(screens);

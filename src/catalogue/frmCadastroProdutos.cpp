@@ -503,6 +503,17 @@ void TfrmCadastroProdutos::btnAlterarClick()
     edtDescricao->setFocus();
 }
 
+// Tags are the printing screens' work: they get the product on screen by name.
+void TfrmCadastroProdutos::btnEtiquetasClick()
+{
+    if (produto_.isEmpty() || !produtoGravado_ || estado_ == Estado::Inserindo) {
+        ctx.prompter.warning(QStringLiteral("Abra um produto gravado para imprimir suas etiquetas."), kAtencao);
+        return;
+    }
+    setProperty("codprod", textoDe(produto_, QStringLiteral("codprod")).toLongLong());
+    ctx.screens.open(QStringLiteral("TfrmEtiquetas"), ctx, this);
+}
+
 void TfrmCadastroProdutos::btnCancelarClick()
 {
     const bool eraNovo = estado_ == Estado::Inserindo;

@@ -35,6 +35,7 @@ public:
 
     // --- top panel
     QPushButton *btnNovo, *btnAlterar, *btnSalvar, *btnCancelar, *btnExcluir, *btnSair;
+    QPushButton* btnEtiquetas = nullptr;  // only when the tag screen is registered
     QTabWidget* PageControl1;  // "Listagem", "Detalhes"
     QTabWidget* PageControl2;  // pages of "Detalhes"
 
@@ -113,6 +114,7 @@ public:
     void btnCancelarClick();
     void btnExcluirClick();
     void btnSairClick();
+    void btnEtiquetasClick();
     void btnGerarClick();
     void btnFotoClick();
     void btnProcuraDepartamentoProdutoClick();

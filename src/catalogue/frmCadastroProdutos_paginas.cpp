@@ -317,6 +317,8 @@ void TfrmCadastroProdutos::ligarSinais()
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnCancelarClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnExcluirClick);
     connect(btnSair, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnSairClick);
+    if (btnEtiquetas)
+        connect(btnEtiquetas, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnEtiquetasClick);
     connect(btnGerar, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnGerarClick);
     connect(btnFoto, &QPushButton::clicked, this, &TfrmCadastroProdutos::btnFotoClick);
     connect(btnProcuraDepartamentoProduto, &QPushButton::clicked, this,

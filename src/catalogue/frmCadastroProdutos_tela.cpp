@@ -53,6 +53,10 @@ void TfrmCadastroProdutos::montarBotoes()
     btnSalvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
     btnCancelar = botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     btnExcluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    if (ctx.screens.has(QStringLiteral("TfrmEtiquetas"))) {
+        btnEtiquetas = botao(QStringLiteral("btnEtiquetas"), QStringLiteral("Etiquetas [F10]"));
+        bindKey(Qt::Key_F10, btnEtiquetas);
+    }
     Panel1Layout->addStretch();
     btnSair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
     bindKey(Qt::Key_Escape, btnSair);

@@ -31,6 +31,26 @@ std::vector<DocumentosDoPedido::Documento> DocumentosDoPedido::escolhidos(const 
     return docs;
 }
 
+namespace {
+// With an ESC/POS receipt printer at this workstation the receipt goes there
+// raw, through the printing screen opened by name; otherwise it stays a page.
+bool cupomTermico(AppContext& ctx, TextReport& rep, const DadosDocumento& d, QWidget* parent)
+{
+    if (!parent || !ctx.screens.has(QStringLiteral("TfrmCupomTermico"))
+        || ctx.settings.value(QStringLiteral("impressoras_cupom/linguagem")) != u"ESC/POS")
+        return false;
+    documentos::cupom(rep, d);
+    rep.accents = Accents::Keep;  // the printer's code page has the accents
+    QStringList linhas = rep.toText().split(u'\n');
+    while (!linhas.isEmpty() && linhas.first().trimmed().isEmpty())
+        linhas.removeFirst();
+    parent->setProperty("cupomTitulo", d.empresa.text(u"fantasia"));
+    parent->setProperty("cupomLinhas", linhas);
+    parent->setProperty("cupomNumero", QString::number(d.cab.integer(u"numped")));
+    return ctx.screens.open(QStringLiteral("TfrmCupomTermico"), ctx, parent);
+}
+}  // namespace
+
 void DocumentosDoPedido::imprimir(AppContext& ctx, qint64 numped, QWidget* parent)
 {
     Row par = ctx.parametros;
@@ -76,6 +96,8 @@ void DocumentosDoPedido::imprimir(AppContext& ctx, qint64 numped, QWidget* paren
             continue;
         }
         TextReport rep(&ctx.prompter);
+        if (doc == Documento::Cupom && cupomTermico(ctx, rep, d, parent))
+            continue;
         switch (doc) {
         case Documento::Cupom: documentos::cupom(rep, d); break;
         case Documento::Orcamento: documentos::orcamento(rep, d); break;
