@@ -8,6 +8,7 @@
 #include "../customers/registry.h"
 #include "../materials/registry.h"
 #include "../queries/registry.h"
+#include "../repricing/registry.h"
 #include "../sales/registry.h"
 #include "../suppliers/registry.h"
 
@@ -20,6 +21,7 @@ void registerScreens(Screens& screens)
     registerCustomerScreens(screens);
     registerMaterialScreens(screens);
     registerQueryScreens(screens);
+    registerRepricingScreens(screens);
     registerSalesScreens(screens);
     registerSupplierScreens(screens);
 }
