@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 constexpr int kLotesListados = 200;
@@ -173,7 +175,7 @@ std::optional<RegraReajuste> TfrmReajustePrecos::lerRegra()
     r.filtro.texto = edtDescricao->text().trimmed();
     r.filtro.soComEstoque = chkEstoque->isChecked();
     Decimal* destino[] = {&r.variacao.ouro, &r.variacao.banho, &r.variacao.maoDeObra};
-    const QLineEdit* campos[] = {edtVarOuro, edtVarBanho, edtVarMaoDeObra};
+    QLineEdit* campos[] = {edtVarOuro, edtVarBanho, edtVarMaoDeObra};
     const QString nomes[] = {QStringLiteral("Ouro %"), QStringLiteral("Banho %"), QStringLiteral("Mão de obra %")};
     for (int i = 0; i < 3; ++i) {
         const QString texto = campos[i]->text().trimmed();
@@ -181,7 +183,7 @@ std::optional<RegraReajuste> TfrmReajustePrecos::lerRegra()
         // A component's price cannot fall by more than all of it.
         if (!v || *v < Decimal(-100) || *v > Decimal(1000)) {
             ctx.prompter.warning(QStringLiteral("Informe em \"%1\" um percentual entre -100 e 1000.").arg(nomes[i]), kAtencao);
-            const_cast<QLineEdit*>(campos[i])->setFocus();
+            campos[i]->setFocus();
             return std::nullopt;
         }
         *destino[i] = *v / Decimal(100);
@@ -397,11 +399,11 @@ bool TfrmReajustePrecos::executar(int codlote, bool desfazer)
             fim = p.fim;
             if (total > 0)
                 barra.setValue(int(std::min(feitos, total)));
-            barra.setLabelText(
-                (desfazer ? QStringLiteral("Desfazendo o lote %1: %2 preços restaurados") : QStringLiteral("Lote %1: %2 de %3 produtos"))
-                    .arg(codlote)
-                    .arg(feitos)
-                    .arg(total));
+            barra.setLabelText(desfazer ? QStringLiteral("Desfazendo o lote %1: %2 de %3 preços restaurados")
+                                              .arg(codlote)
+                                              .arg(feitos)
+                                              .arg(total)
+                                        : QStringLiteral("Lote %1: %2 de %3 produtos").arg(codlote).arg(feitos).arg(total));
         }
     } catch (const DbError& e) {
         store_.liberarVez();

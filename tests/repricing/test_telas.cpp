@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 Decimal d(const char* s) { return *Decimal::parse(QString::fromLatin1(s)); }
@@ -45,7 +47,7 @@ TEST_F(Telas, QuotationsRecordEachChangeAsARow)
 {
     TestApp app(db());
     TfrmCotacoes f(app.ctx());
-    EXPECT_TRUE(w<QLabel>(&f, "lblOuro")->text().startsWith("312,40")) << w<QLabel>(&f, "lblOuro")->text();
+    EXPECT_TRUE(w<QLabel>(&f, "lblOuro")->text().startsWith("312,40")) << w<QLabel>(&f, "lblOuro")->text().toStdString();
     const int antes = cotacoes(db());
 
     f.btnGravarClick();
@@ -60,7 +62,7 @@ TEST_F(Telas, QuotationsRecordEachChangeAsARow)
     w(&f, "edtBanho")->clear();
     f.btnGravarClick();
     EXPECT_EQ(cotacoes(db()), antes + 1);
-    EXPECT_TRUE(w<QLabel>(&f, "lblOuro")->text().startsWith("328,02 ")) << w<QLabel>(&f, "lblOuro")->text();
+    EXPECT_TRUE(w<QLabel>(&f, "lblOuro")->text().startsWith("328,02 ")) << w<QLabel>(&f, "lblOuro")->text().toStdString();
     EXPECT_TRUE(w(&f, "edtOuro")->text().isEmpty());
     auto* m = w<QTableView>(&f, "DBGrid1")->model();
     EXPECT_EQ(m->index(0, 1).data().toString(), "Ouro (R$/g)");
