@@ -267,10 +267,11 @@ std::optional<ResumoReajuste> RepricingStore::resumo(const RegraReajuste& r, con
                 ++s.semIndices;
                 continue;
             }
-            bool mudou = false, semPreco = false, negativo = false;
+            bool mudou = false, semPreco = false, negativo = false, excessivo = false;
             for (size_t i = 0; i < l.calculos.size(); ++i) {
                 semPreco |= l.calculos[i].situacao == reajuste::Situacao::SemPreco;
                 negativo |= l.calculos[i].situacao == reajuste::Situacao::Negativo;
+                excessivo |= l.calculos[i].situacao == reajuste::Situacao::Excessivo;
                 if (muda(l, i)) {
                     mudou = true;
                     s.totalAntigo[i] += *l.antigos[i];
@@ -280,6 +281,7 @@ std::optional<ResumoReajuste> RepricingStore::resumo(const RegraReajuste& r, con
             s.reajustados += mudou;
             s.semPreco += semPreco;
             s.negativos += negativo;
+            s.excessivos += excessivo;
         }
         if (int(bloco.size()) < kBlocoResumo)
             return s;

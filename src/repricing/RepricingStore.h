@@ -56,6 +56,7 @@ struct ResumoReajuste {
     qint64 semIndices = 0;   // all indices zero: left alone
     qint64 semPreco = 0;     // a chosen column without price (counted per product)
     qint64 negativos = 0;    // a price would reach zero or below: left alone (per product)
+    qint64 excessivos = 0;   // a price would not fit its column: left alone (per product)
     std::vector<Decimal> totalAntigo, totalNovo;  // per column, over the prices that change
 };
 

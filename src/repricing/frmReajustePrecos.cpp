@@ -249,6 +249,8 @@ void TfrmReajustePrecos::btnVisualizarClick()
         texto += QStringLiteral("; %1 sem algum dos preços").arg(s.semPreco);
     if (s.negativos)
         texto += QStringLiteral("; %1 ficariam com preço zero ou negativo (ficam como estão)").arg(s.negativos);
+    if (s.excessivos)
+        texto += QStringLiteral("; %1 passariam do maior preço aceito (ficam como estão)").arg(s.excessivos);
     for (qsizetype i = 0; i < previa_->colunas.size(); ++i)
         texto += QStringLiteral(" — %1: %2 → %3")
                      .arg(rotuloDaColuna(previa_->colunas[i]), moeda(s.totalAntigo[size_t(i)]), moeda(s.totalNovo[size_t(i)]));
@@ -287,6 +289,10 @@ void TfrmReajustePrecos::mostrarPagina()
             case reajuste::Situacao::SemPreco: novo = item(QStringLiteral("sem preço")); break;
             case reajuste::Situacao::Negativo:
                 novo = item(QStringLiteral("ficaria ≤ 0"));
+                novo->setForeground(Qt::red);
+                break;
+            case reajuste::Situacao::Excessivo:
+                novo = item(QStringLiteral("grande demais"));
                 novo->setForeground(Qt::red);
                 break;
             }

@@ -34,6 +34,8 @@ QString nome(Arredondamento a)
 
 namespace {
 const Decimal kCentavo = Decimal::fromRaw(Decimal::kScale / 100);
+// The price columns are DECIMAL(15,4): eleven whole digits.
+const Decimal kMaiorPreco = Decimal(100'000'000'000LL);
 
 // The nearest of "whole units + ending" (ending below one unit), halves up,
 // never below the ending itself.
@@ -78,12 +80,19 @@ Calculo novoPreco(std::optional<Decimal> antigo, const Indices& ind, const Varia
         return {Situacao::SemIndices, velho};
     if (!antigo || antigo->isZero() || antigo->isNegative())
         return {Situacao::SemPreco, velho};
-    const Decimal fator = Decimal(1) + ind.ouro * v.ouro + ind.banho * v.banho + ind.maoDeObra * v.maoDeObra;
-    const Decimal bruto = velho * fator;
-    // Below one cent the rounding would have to invent a price.
-    if (bruto.rounded(2, Rounding::HalfUp) < kCentavo)
-        return {Situacao::Negativo, velho};
-    return {Situacao::Reajustado, arredondar(bruto, a)};
+    try {
+        const Decimal fator = Decimal(1) + ind.ouro * v.ouro + ind.banho * v.banho + ind.maoDeObra * v.maoDeObra;
+        const Decimal bruto = velho * fator;
+        // Below one cent the rounding would have to invent a price.
+        if (bruto.rounded(2, Rounding::HalfUp) < kCentavo)
+            return {Situacao::Negativo, velho};
+        const Decimal novo = arredondar(bruto, a);
+        if (novo >= kMaiorPreco)
+            return {Situacao::Excessivo, velho};
+        return {Situacao::Reajustado, novo};
+    } catch (const DecimalOverflow&) {
+        return {Situacao::Excessivo, velho};
+    }
 }
 
 std::optional<Decimal> variacaoEntre(Decimal anterior, Decimal atual)

@@ -45,6 +45,7 @@ enum class Situacao {
     SemIndices,  // all three indices zero: left alone, counted apart
     SemPreco,    // no price (null or zero) in this column: nothing to follow
     Negativo,    // the change would bring the price to zero or below: left alone
+    Excessivo,   // the new price would not fit a price column: left alone
 };
 
 struct Calculo {

@@ -38,6 +38,8 @@ TEST(Reajuste, NewPriceFollowsEachComponentByItsShare)
         {"below zero", "50", "0.8", "0.2", "0", "-1.3", "-0.1", "0", A::Meio, S::Negativo, "50"},
         {"just under half a cent", "50", "1", "0", "0", "-0.99991", "0", "0", A::Centavo, S::Negativo, "50"},
         {"half a cent is a cent", "50", "1", "0", "0", "-0.9999", "0", "0", A::Centavo, S::Reajustado, "0.01"},
+        {"beyond the price column", "99999999999", "0.6", "0", "0", "0.10", "0", "0", A::Centavo, S::Excessivo, "99999999999"},
+        {"beyond the exact type", "5000", "999999999", "0", "0", "999999", "0", "0", A::Centavo, S::Excessivo, "5000"},
         {"tiny price lifted to the rule's least", "50", "1", "0", "0", "-0.9999", "0", "0", A::Final99, S::Reajustado, "0.99"},
     };
     for (const Caso& c : casos) {
