@@ -1,7 +1,8 @@
 // Repricing over the generated catalogue: the preview's first page (whole
 // catalogue and one department; the generated products have no indices, which
 // costs a page the same), the preview's count and totals, and a batch
-// applied to every product with the time of each chunk, while another
+// applied to every product (chunks of 2,000 as the screen writes, and of 500)
+// with the time of each chunk, while another
 // connection keeps typing item-like stock updates on random products and
 // records how long each waited. The batch is undone and the indices the
 // benchmark gave the products are taken away again, so the data is left as
@@ -121,7 +122,7 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         const Indices comIndices;
         Db& db = bench::db();
         RepricingStore s(db);
-        s.tamanhoDoBloco = 2000;
+        s.tamanhoDoBloco = int(state.range(0));
         const qint64 max = db.scalar(u"select max(codprod) from cadprod").toLongLong();
         std::vector<double> blocos;
         double desfazerMs = 0;
@@ -166,6 +167,6 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         state.counters["max_ms"] = vendas.esperas.empty() ? 0.0 : vendas.esperas.back();
     });
 }
-BENCHMARK(BM_Reajuste_AplicarCatalogo)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reajuste_AplicarCatalogo)->Arg(2000)->Arg(500)->ArgName("bloco")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
