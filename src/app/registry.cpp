@@ -12,6 +12,7 @@
 #include "../printing/registry.h"
 #include "../queries/registry.h"
 #include "../resellers/registry.h"
+#include "../repricing/registry.h"
 #include "../sales/registry.h"
 #include "../suppliers/registry.h"
 
@@ -28,6 +29,7 @@ void registerScreens(Screens& screens)
     registerPrintingScreens(screens);
     registerQueryScreens(screens);
     registerResellerScreens(screens);
+    registerRepricingScreens(screens);
     registerSalesScreens(screens);
     registerSupplierScreens(screens);
 }

@@ -581,6 +581,13 @@ Rows ProductStore::pesquisarPerfis(const QString& inicio)
 }
 
 Rows ProductStore::sessoes(int codprod) { return db_.query(kSessoes, {codprod}); }
+
+Rows ProductStore::historicoPrecos(int codprod)
+{
+    return db_.query(u"select DataHora, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, Usuario from historicopreco "
+                     u"where codprod = ? order by id desc",
+                     {codprod});
+}
 void ProductStore::inserirSessao(int codprod, int qt, Decimal preco, int codusuario, const QString& usuario)
 {
     db_.exec(kInserirSessao, {codprod, qt, preco, codusuario, usuario});

@@ -131,6 +131,9 @@ public:
 
     // Treatment sessions.
     Rows sessoes(int codprod);
+
+    // The product's price changes (repricing batches and their undo), latest first.
+    Rows historicoPrecos(int codprod);
     void inserirSessao(int codprod, int qt, Decimal preco, int codusuario, const QString& usuario);
     void atualizarSessao(int codsessao, int qt, Decimal preco);
     void excluirSessao(int codsessao);

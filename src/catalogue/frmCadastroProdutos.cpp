@@ -420,6 +420,7 @@ void TfrmCadastroProdutos::AbrirProduto(int codprod)
         produtoGravado_ = true;
         mostrarProduto();
         carregarSessoes();
+        carregarHistoricoPrecos();
         mostrarFoto();
         PageControl1->setCurrentIndex(1);
         podeEditar_ = true;

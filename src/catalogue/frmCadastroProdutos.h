@@ -29,7 +29,7 @@ class TfrmCadastroProdutos : public TfrmModelo {
 public:
     enum class Estado { Navegando, Inserindo, Editando };
     // Pages of "Detalhes", in the order of their F-keys.
-    enum Pagina { DadosFiscais, DadosNCM, DadosECF, DetalhesEstoques, Foto, DadosVeiculo, Precificacao };
+    enum Pagina { DadosFiscais, DadosNCM, DadosECF, DetalhesEstoques, Foto, DadosVeiculo, Precificacao, HistoricoPrecos };
 
     TfrmCadastroProdutos(AppContext& ctx, QWidget* parent = nullptr);
 
@@ -193,6 +193,9 @@ private:
     QWidget* montarFoto();
     QWidget* montarVeiculo();
     QWidget* montarPrecificacao();
+    // The product's price changes by repricing batches and their undo.
+    QWidget* montarHistoricoPrecos();
+    void carregarHistoricoPrecos();
     void ligarSinais();
     void carregarListas();
 
@@ -249,5 +252,6 @@ private:
     std::vector<QWidget*> entradas_;  // enabled only while inserting or editing
     QTimer* tmrBusca_;
     QWidget* pgVeiculo_ = nullptr;
+    QStandardItemModel* qryHistoricoPrecos = nullptr;
     QWidget *lblCor_ = nullptr, *lblArmacao_ = nullptr;
 };

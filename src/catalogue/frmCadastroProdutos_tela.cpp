@@ -280,6 +280,7 @@ QWidget* TfrmCadastroProdutos::montarDetalhes()
     PageControl2->addTab(montarFoto(), QStringLiteral("Foto do Produto <F6>"));
     PageControl2->addTab(pgVeiculo_ = montarVeiculo(), QStringLiteral("Dados do Veículo <F8>"));
     PageControl2->addTab(montarPrecificacao(), QStringLiteral("Precificação <F9>"));
+    PageControl2->addTab(montarHistoricoPrecos(), QStringLiteral("Histórico de Preços"));
     PageControl2->setTabVisible(DadosVeiculo, false);
     v->addWidget(PageControl2, 1);
     return pg;

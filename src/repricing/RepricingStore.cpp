@@ -1,0 +1,474 @@
+#include "RepricingStore.h"
+
+#include "Texto.h"
+
+#include <QHash>
+#include <map>
+
+namespace {
+
+constexpr QStringView kCotacao =
+    u"select valor from cotacoes where componente = ? order by CodCotacao desc limit 1 offset ?";
+constexpr QStringView kHistoricoCotacoes =
+    u"select CodCotacao, componente, valor, DataHora, Usuario from cotacoes order by CodCotacao desc limit ?";
+constexpr QStringView kInserirCotacao =
+    u"insert into cotacoes (componente, valor, DataHora, CodUsuario, Usuario) values (?, ?, now(), ?, ?)";
+constexpr QStringView kDepartamentos = u"select coddepto, departamento from caddepartamento order by departamento";
+constexpr QStringView kSecoes = u"select codsecao, secao from cadsecao order by secao";
+constexpr QStringView kSecoesDoDepto = u"select codsecao, secao from cadsecao where coddepto = ? order by secao";
+constexpr QStringView kMarcas = u"select codmarca, marca from cadmarcas order by marca";
+constexpr QStringView kFornecedor = u"select codfornec, fornecedor, fantasia from cadfornec where codfornec = ?";
+constexpr QStringView kCriarLote =
+    u"insert into reajustelote (DataHora, CodUsuario, Usuario, Situacao, coddepto, codsecao, CodMarca, codfornec, texto, "
+    u"SoComEstoque, VarOuro, VarBanho, VarMaoDeObra, colunas, arredondamento) "
+    u"values (now(), ?, ?, 'ANDAMENTO', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr QStringView kLote = u"select * from reajustelote where CodLote = ?";
+constexpr QStringView kLoteTravado =
+    u"select UltimaChave, ChaveDesfeita, Situacao from reajustelote where CodLote = ? for update";
+constexpr QStringView kLotes = u"select * from reajustelote order by CodLote desc limit ?";
+constexpr QStringView kAvancoAplicacao =
+    u"update reajustelote set UltimaChave = ?, Alterados = Alterados + ?, Situacao = ?, "
+    u"ConcluidoEm = if(? = 'CONCLUIDO', now(), null) where CodLote = ?";
+constexpr QStringView kChavesDesfazer =
+    u"select distinct codprod from historicopreco where CodLote = ? and Tipo = 'R' and codprod > ? "
+    u"order by codprod limit ?";
+constexpr QStringView kHistoricoDesfazer =
+    u"select codprod, coluna, PrecoAnterior, PrecoNovo from historicopreco "
+    u"where CodLote = ? and Tipo = 'R' and codprod >= ? and codprod <= ? order by codprod";
+constexpr QStringView kAvancoDesfazer =
+    u"update reajustelote set ChaveDesfeita = ?, Restaurados = Restaurados + ?, Situacao = ?, "
+    u"DesfeitoEm = if(? = 'DESFEITO', now(), null) where CodLote = ?";
+constexpr QStringView kInterromper =
+    u"update reajustelote set Situacao = 'INTERROMPIDO' where CodLote = ? and Situacao = 'ANDAMENTO'";
+constexpr QStringView kAlteradosDepois =
+    u"select h.codprod, p.codprod existe, p.descricao, h.coluna, h.PrecoNovo, "
+    u"p.punit, p.PrAtacado, p.punitp, p.punitm, p.punitgg "
+    u"from historicopreco h left join cadprod p on p.codprod = h.codprod "
+    u"where h.CodLote = ? and h.Tipo = 'R' "
+    u"and h.codprod <= (select ChaveDesfeita from reajustelote where CodLote = ?) "
+    u"and not exists (select 1 from historicopreco d where d.CodLote = h.CodLote and d.Tipo = 'D' "
+    u"and d.codprod = h.codprod and d.coluna = h.coluna) "
+    u"order by h.codprod, h.coluna";
+constexpr QStringView kHistoricoDoProduto =
+    u"select id, DataHora, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, Usuario from historicopreco "
+    u"where codprod = ? order by id desc";
+
+const QString kVez = QStringLiteral("tressolas.reajuste");
+constexpr int kBlocoResumo = 5000;
+
+QString ident(const QString& coluna) { return u'`' + coluna + u'`'; }
+
+QString marcadores(qsizetype n)
+{
+    QString s;
+    for (qsizetype i = 0; i < n; ++i)
+        s += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return s;
+}
+
+std::optional<Decimal> decimalOuNada(const Row& r, const QString& coluna)
+{
+    if (r.isNull(coluna))
+        return std::nullopt;
+    return r.decimal(coluna);
+}
+
+QString colunasSelecionadas(const QStringList& colunas)
+{
+    QString s = QStringLiteral("p.codprod, p.descricao, p.indouro, p.indbanho, p.indmaodeobra");
+    for (const QString& c : colunas)
+        s += QStringLiteral(", p.") + ident(c);
+    return s;
+}
+
+LinhaPrevia calcular(const Row& r, const RegraReajuste& regra)
+{
+    LinhaPrevia l;
+    l.codprod = int(r.integer(u"codprod"));
+    l.descricao = r.text(u"descricao");
+    l.indices = {r.decimal(u"indouro"), r.decimal(u"indbanho"), r.decimal(u"indmaodeobra")};
+    for (const QString& c : regra.colunas) {
+        l.antigos.push_back(decimalOuNada(r, c));
+        l.calculos.push_back(reajuste::novoPreco(l.antigos.back(), l.indices, regra.variacao, regra.arredondamento));
+    }
+    return l;
+}
+
+bool muda(const LinhaPrevia& l, size_t i)
+{
+    return l.calculos[i].situacao == reajuste::Situacao::Reajustado && l.antigos[i] && *l.antigos[i] != l.calculos[i].novo;
+}
+
+// One statement that writes each product's new prices: a derived table of
+// (codprod, one value per column; null keeps the column) joined by key.
+void gravarPrecos(Db& db, const QStringList& colunas, const std::map<int, std::vector<std::optional<Decimal>>>& novos)
+{
+    if (novos.empty())
+        return;
+    QString derivada;
+    Params ps;
+    bool primeira = true;
+    for (const auto& [codprod, valores] : novos) {
+        derivada += primeira ? QStringLiteral("select ? codprod") : QStringLiteral(" union all select ?");
+        ps.push_back(codprod);
+        for (int i = 0; i < colunas.size(); ++i) {
+            derivada += primeira ? QStringLiteral(", ? c%1").arg(i) : QStringLiteral(", ?");
+            ps.push_back(valores[size_t(i)]);
+        }
+        primeira = false;
+    }
+    QString sets;
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (i)
+            sets += u',';
+        sets += QStringLiteral("p.%1 = coalesce(n.c%2, p.%1)").arg(ident(colunas[i])).arg(i);
+    }
+    db.exec(QStringLiteral("update cadprod p join (") + derivada + QStringLiteral(") n on n.codprod = p.codprod set ") + sets,
+            ps);
+}
+
+struct Mudanca {
+    int codprod;
+    QString coluna;
+    Decimal antes, depois;
+};
+
+void gravarHistorico(Db& db, int codlote, QChar tipo, const std::vector<Mudanca>& ms, int codusuario, const QString& usuario)
+{
+    if (ms.empty())
+        return;
+    QString sql = QStringLiteral(
+        "insert into historicopreco (codprod, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, CodUsuario, Usuario, DataHora) values ");
+    Params ps;
+    for (size_t i = 0; i < ms.size(); ++i) {
+        sql += i ? QStringLiteral(",(?,?,?,?,?,?,?,?,now())") : QStringLiteral("(?,?,?,?,?,?,?,?,now())");
+        ps.insert(ps.end(), {ms[i].codprod, ms[i].coluna, ms[i].antes, ms[i].depois, codlote, QString(tipo), codusuario, usuario});
+    }
+    db.exec(sql, ps);
+}
+
+}  // namespace
+
+const std::vector<std::pair<QString, QString>>& RepricingStore::colunasDePreco()
+{
+    static const std::vector<std::pair<QString, QString>> c{
+        {QStringLiteral("punit"), QStringLiteral("Varejo")},
+        {QStringLiteral("PrAtacado"), QStringLiteral("Atacado")},
+        {QStringLiteral("punitp"), QStringLiteral("Tamanho P")},
+        {QStringLiteral("punitm"), QStringLiteral("Tamanho M")},
+        {QStringLiteral("punitgg"), QStringLiteral("Tamanho GG")},
+    };
+    return c;
+}
+
+bool RepricingStore::colunaDePreco(const QString& coluna)
+{
+    for (const auto& [c, rotulo] : colunasDePreco())
+        if (c == coluna)
+            return true;
+    return false;
+}
+
+std::optional<Decimal> RepricingStore::cotacao(const QString& comp, int anteriores)
+{
+    const Row r = db_.first(kCotacao, {comp, anteriores});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.decimal(u"valor");
+}
+
+Row RepricingStore::ultimaCotacao(const QString& comp)
+{
+    return db_.first(u"select valor, DataHora, Usuario from cotacoes where componente = ? order by CodCotacao desc limit 1",
+                     {comp});
+}
+
+Rows RepricingStore::historicoCotacoes(int limite) { return db_.query(kHistoricoCotacoes, {limite}); }
+
+void RepricingStore::gravarCotacoes(const std::vector<std::pair<QString, Decimal>>& valores, int codusuario,
+                                    const QString& usuario)
+{
+    db_.transact([&] {
+        for (const auto& [comp, valor] : valores)
+            db_.exec(kInserirCotacao, {comp, valor, codusuario, usuario});
+    });
+}
+
+Rows RepricingStore::departamentos() { return db_.query(kDepartamentos); }
+
+Rows RepricingStore::secoes(std::optional<int> departamento)
+{
+    return departamento ? db_.query(kSecoesDoDepto, {*departamento}) : db_.query(kSecoes);
+}
+
+Rows RepricingStore::marcas() { return db_.query(kMarcas); }
+
+Row RepricingStore::fornecedor(int codfornec) { return db_.first(kFornecedor, {codfornec}); }
+
+QString RepricingStore::condicoes(const FiltroReajuste& f, Params& params)
+{
+    QString w = QStringLiteral("p.Excluido = 'N'");
+    const QString texto = f.texto.trimmed();
+    if (!texto.isEmpty()) {
+        w += QStringLiteral(" and p.descricao like ?");
+        params.push_back(u'%' + EscaparLike(texto) + u'%');
+    }
+    if (f.secao) {
+        w += QStringLiteral(" and p.codsecao = ?");
+        params.push_back(*f.secao);
+    } else if (f.departamento) {
+        // The department's few sections first, as the product list does.
+        const Rows ss = db_.query(kSecoesDoDepto, {*f.departamento});
+        if (ss.empty()) {
+            w += QStringLiteral(" and 1 = 0");
+        } else {
+            w += QStringLiteral(" and p.codsecao in (") + marcadores(qsizetype(ss.size())) + u')';
+            for (const Row& r : ss)
+                params.push_back(r.integer(u"codsecao"));
+        }
+    }
+    if (f.marca) {
+        w += QStringLiteral(" and p.CodMarca = ?");
+        params.push_back(*f.marca);
+    }
+    if (f.fornecedor) {
+        w += QStringLiteral(" and p.codfornec = ?");
+        params.push_back(*f.fornecedor);
+    }
+    if (f.soComEstoque)
+        w += QStringLiteral(" and p.qtestoque > 0");
+    return w;
+}
+
+std::vector<LinhaPrevia> RepricingStore::pagina(const RegraReajuste& r, int aposChave, int limite)
+{
+    Params ps;
+    const QString sql = QStringLiteral("select ") + colunasSelecionadas(r.colunas) + QStringLiteral(" from cadprod p where ")
+                        + condicoes(r.filtro, ps) + QStringLiteral(" and p.codprod > ? order by p.codprod limit ?");
+    ps.push_back(aposChave);
+    ps.push_back(limite);
+    std::vector<LinhaPrevia> out;
+    for (const Row& row : db_.query(db_.comLimiteDeTempo(sql, kLimitePreviaMs), ps))
+        out.push_back(calcular(row, r));
+    return out;
+}
+
+std::optional<ResumoReajuste> RepricingStore::resumo(const RegraReajuste& r, const std::function<bool(qint64)>& continuar)
+{
+    ResumoReajuste s;
+    s.totalAntigo.assign(size_t(r.colunas.size()), Decimal());
+    s.totalNovo.assign(size_t(r.colunas.size()), Decimal());
+    int apos = 0;
+    for (;;) {
+        const std::vector<LinhaPrevia> bloco = pagina(r, apos, kBlocoResumo);
+        for (const LinhaPrevia& l : bloco) {
+            ++s.produtos;
+            if (l.indices.zerados()) {
+                ++s.semIndices;
+                continue;
+            }
+            bool mudou = false, semPreco = false, negativo = false, excessivo = false;
+            for (size_t i = 0; i < l.calculos.size(); ++i) {
+                semPreco |= l.calculos[i].situacao == reajuste::Situacao::SemPreco;
+                negativo |= l.calculos[i].situacao == reajuste::Situacao::Negativo;
+                excessivo |= l.calculos[i].situacao == reajuste::Situacao::Excessivo;
+                if (muda(l, i)) {
+                    mudou = true;
+                    s.totalAntigo[i] += *l.antigos[i];
+                    s.totalNovo[i] += l.calculos[i].novo;
+                }
+            }
+            s.reajustados += mudou;
+            s.semPreco += semPreco;
+            s.negativos += negativo;
+            s.excessivos += excessivo;
+        }
+        if (int(bloco.size()) < kBlocoResumo)
+            return s;
+        apos = bloco.back().codprod;
+        if (continuar && !continuar(s.produtos))
+            return std::nullopt;
+    }
+}
+
+int RepricingStore::criarLote(const RegraReajuste& r, int codusuario, const QString& usuario)
+{
+    const FiltroReajuste& f = r.filtro;
+    const QString texto = f.texto.trimmed();
+    db_.exec(kCriarLote, {codusuario, usuario, f.departamento, f.secao, f.marca, f.fornecedor,
+                          texto.isEmpty() ? Param(nullptr) : Param(texto), f.soComEstoque ? "S" : "N", r.variacao.ouro,
+                          r.variacao.banho, r.variacao.maoDeObra, r.colunas.join(u','),
+                          reajuste::codigo(r.arredondamento)});
+    return int(db_.lastInsertId());
+}
+
+Row RepricingStore::lote(int codlote) { return db_.first(kLote, {codlote}); }
+
+Rows RepricingStore::lotes(int limite) { return db_.query(kLotes, {limite}); }
+
+RegraReajuste RepricingStore::regraDoLote(int codlote)
+{
+    const Row l = lote(codlote);
+    if (l.isEmpty())
+        throw DbError(-1, QStringLiteral("lote de reajuste %1 não encontrado").arg(codlote), QString(), QString());
+    auto opcional = [&](QStringView c) { return l.isNull(c) ? std::nullopt : std::optional<int>(int(l.integer(c))); };
+    RegraReajuste r;
+    r.filtro.departamento = opcional(u"coddepto");
+    r.filtro.secao = opcional(u"codsecao");
+    r.filtro.marca = opcional(u"CodMarca");
+    r.filtro.fornecedor = opcional(u"codfornec");
+    r.filtro.texto = l.text(u"texto");
+    r.filtro.soComEstoque = l.isS(u"SoComEstoque");
+    r.variacao = {l.decimal(u"VarOuro"), l.decimal(u"VarBanho"), l.decimal(u"VarMaoDeObra")};
+    // Only names this code knows reach a statement, whatever the row holds.
+    for (const QString& c : l.text(u"colunas").split(u',', Qt::SkipEmptyParts))
+        if (colunaDePreco(c))
+            r.colunas << c;
+    r.arredondamento = reajuste::deCodigo(l.text(u"arredondamento")).value_or(reajuste::Arredondamento::Centavo);
+    return r;
+}
+
+PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QString& usuario)
+{
+    const RegraReajuste r = regraDoLote(codlote);
+    return db_.transact([&] {
+        PassoLote passo;
+        const Row l = db_.first(kLoteTravado, {codlote});
+        const QString situacao = l.text(u"Situacao");
+        if (situacao == u"CONCLUIDO" || situacao == u"DESFAZENDO" || situacao == u"DESFEITO" || r.colunas.isEmpty()) {
+            passo.fim = true;
+            return passo;
+        }
+        const int apos = int(l.integer(u"UltimaChave"));
+        // The chunk's keys by a plain read, then only those rows locked by
+        // key: a lock taken through a secondary index would hold far more.
+        Params ps;
+        const QString selecao = QStringLiteral("select p.codprod from cadprod p where ") + condicoes(r.filtro, ps)
+                                + QStringLiteral(" and p.codprod > ? order by p.codprod limit ?");
+        ps.push_back(apos);
+        ps.push_back(tamanhoDoBloco);
+        const Rows chaves = db_.query(selecao, ps);
+        passo.produtos = int(chaves.size());
+        passo.fim = int(chaves.size()) < tamanhoDoBloco;
+        int ultima = apos;
+        if (!chaves.empty()) {
+            Params ks;
+            for (const Row& k : chaves)
+                ks.push_back(k.integer(u"codprod"));
+            const Rows linhas =
+                db_.query(QStringLiteral("select ") + colunasSelecionadas(r.colunas)
+                              + QStringLiteral(" from cadprod p where p.codprod in (") + marcadores(qsizetype(ks.size()))
+                              + QStringLiteral(") order by p.codprod for update"),
+                          ks);
+            std::map<int, std::vector<std::optional<Decimal>>> novos;
+            std::vector<Mudanca> historico;
+            for (const Row& row : linhas) {
+                const LinhaPrevia lp = calcular(row, r);
+                std::vector<std::optional<Decimal>> valores(size_t(r.colunas.size()));
+                bool algum = false;
+                for (size_t i = 0; i < valores.size(); ++i)
+                    if (muda(lp, i)) {
+                        valores[i] = lp.calculos[i].novo;
+                        historico.push_back({lp.codprod, r.colunas[qsizetype(i)], *lp.antigos[i], lp.calculos[i].novo});
+                        algum = true;
+                    }
+                if (algum)
+                    novos.emplace(lp.codprod, std::move(valores));
+            }
+            gravarPrecos(db_, r.colunas, novos);
+            gravarHistorico(db_, codlote, u'R', historico, codusuario, usuario);
+            passo.precos = int(historico.size());
+            ultima = int(chaves.back().integer(u"codprod"));
+        }
+        const QString nova = passo.fim ? QStringLiteral("CONCLUIDO") : QStringLiteral("ANDAMENTO");
+        db_.exec(kAvancoAplicacao, {ultima, passo.precos, nova, nova, codlote});
+        return passo;
+    });
+}
+
+PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QString& usuario)
+{
+    return db_.transact([&] {
+        PassoLote passo;
+        const Row l = db_.first(kLoteTravado, {codlote});
+        if (l.isEmpty() || l.text(u"Situacao") == u"DESFEITO") {
+            passo.fim = true;
+            return passo;
+        }
+        int ultima = int(l.integer(u"ChaveDesfeita"));
+        const Rows chaves = db_.query(kChavesDesfazer, {codlote, ultima, tamanhoDoBloco});
+        passo.produtos = int(chaves.size());
+        passo.fim = int(chaves.size()) < tamanhoDoBloco;
+        if (!chaves.empty()) {
+            const int primeira = int(chaves.front().integer(u"codprod"));
+            ultima = int(chaves.back().integer(u"codprod"));
+            const Rows hist = db_.query(kHistoricoDesfazer, {codlote, primeira, ultima});
+            QStringList colunas;
+            for (const auto& [c, rotulo] : colunasDePreco())
+                colunas << c;
+            Params ks;
+            for (const Row& k : chaves)
+                ks.push_back(k.integer(u"codprod"));
+            QString sql = QStringLiteral("select p.codprod");
+            for (const QString& c : colunas)
+                sql += QStringLiteral(", p.") + ident(c);
+            sql += QStringLiteral(" from cadprod p where p.codprod in (") + marcadores(qsizetype(ks.size()))
+                   + QStringLiteral(") order by p.codprod for update");
+            QHash<int, Row> atuais;
+            for (const Row& row : db_.query(sql, ks))
+                atuais.insert(int(row.integer(u"codprod")), row);
+            std::map<int, std::vector<std::optional<Decimal>>> antigos;
+            std::vector<Mudanca> historico;
+            for (const Row& h : hist) {
+                const int codprod = int(h.integer(u"codprod"));
+                const QString coluna = h.text(u"coluna");
+                const qsizetype i = colunas.indexOf(coluna);
+                const auto it = atuais.constFind(codprod);
+                if (i < 0 || it == atuais.constEnd() || it->isNull(coluna))
+                    continue;
+                const Decimal novo = h.decimal(u"PrecoNovo");
+                if (it->decimal(coluna) != novo)
+                    continue;  // changed by someone else since: theirs stays
+                auto& v = antigos[codprod];
+                v.resize(size_t(colunas.size()));
+                v[size_t(i)] = h.decimal(u"PrecoAnterior");
+                historico.push_back({codprod, coluna, novo, h.decimal(u"PrecoAnterior")});
+            }
+            gravarPrecos(db_, colunas, antigos);
+            gravarHistorico(db_, codlote, u'D', historico, codusuario, usuario);
+            passo.precos = int(historico.size());
+        }
+        const QString nova = passo.fim ? QStringLiteral("DESFEITO") : QStringLiteral("DESFAZENDO");
+        db_.exec(kAvancoDesfazer, {ultima, passo.precos, nova, nova, codlote});
+        return passo;
+    });
+}
+
+void RepricingStore::interromper(int codlote) { db_.exec(kInterromper, {codlote}); }
+
+std::vector<AlteradoDepois> RepricingStore::alteradosDepois(int codlote)
+{
+    std::vector<AlteradoDepois> out;
+    for (const Row& r : db_.query(kAlteradosDepois, {codlote, codlote})) {
+        AlteradoDepois a;
+        a.codprod = int(r.integer(u"codprod"));
+        a.descricao = r.text(u"descricao");
+        a.coluna = r.text(u"coluna");
+        a.precoDoLote = r.decimal(u"PrecoNovo");
+        if (!r.isNull(u"existe") && colunaDePreco(a.coluna))
+            a.precoAtual = decimalOuNada(r, a.coluna);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+Rows RepricingStore::historicoDoProduto(int codprod) { return db_.query(kHistoricoDoProduto, {codprod}); }
+
+bool RepricingStore::tomarVez() { return db_.takeLock(kVez); }
+
+void RepricingStore::liberarVez() { db_.releaseLock(kVez); }
+
+bool RepricingStore::alguemReajustando()
+{
+    return db_.scalar(u"select is_free_lock(?)", {kVez}).toInt() == 0;
+}
