@@ -40,7 +40,7 @@ QValueAxis* eixoDeValores(const Figura& f)
         }
     auto* eixo = new QValueAxis;
     eixo->setRange(lo < 0 ? lo * 1.1 : 0, hi <= 0 ? 1 : hi * 1.1);
-    eixo->setLabelFormat(QStringLiteral("%.0f"));
+    eixo->setLabelFormat(hi - lo < 10 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     eixo->applyNiceNumbers();
     return eixo;
 }
@@ -135,6 +135,9 @@ QChart* CriaGrafico(const Figura& f)
     auto* c = new QChart;
     c->setTitle(f.titulo);
     c->setAnimationOptions(QChart::NoAnimation);
+    // Axis numbers the Brazilian way (decimal comma).
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setVisible(f.series.size() > 1);
     if (f.series.empty() || f.categorias.isEmpty()) {

@@ -112,6 +112,9 @@ constexpr auto kOficinasMes =
     " ORDER BY nome, et.codoficina";
 #undef PESO
 
+constexpr auto kGravaTolerancia = u"UPDATE cadfornec SET PercToleranciaPerda = ? WHERE codfornec = ?";
+constexpr auto kExisteOficina = u"SELECT COUNT(*) FROM cadfornec WHERE codfornec = ?";
+
 constexpr auto kFiliais = u"SELECT codempresa, IFNULL(NULLIF(apelido,''), fantasia) AS apelido FROM cadempresa ORDER BY codempresa";
 
 #undef PEDIDO_CONTA
@@ -389,6 +392,7 @@ Figura PainelStore::rendimentoOficinas(const FiltroPainel& f, Decimal tolerancia
         const std::optional<Decimal> pq = painel::percentual(perdido, enviado), pp = painel::percentual(pesoPerdido, pesoEnviado);
         LinhaFigura l;
         l.rotulo = r.text(u"nome");
+        l.chave = r.integer(u"codoficina");
         l.valores = {Decimal(static_cast<long long>(r.integer(u"envios"))), enviado, retornado, perdido,
                      enviado - retornado - perdido, pct(pq), pesoEnviado, pesoPerdido, pct(pp), tolerancia};
         l.destaque = (pq && *pq > tolerancia) || (pp && *pp > tolerancia);
@@ -446,3 +450,10 @@ Figura PainelStore::tendenciaOficinas(const FiltroPainel& f)
 }
 
 Rows PainelStore::filiais() { return db_.query(kFiliais); }
+
+bool PainelStore::gravaTolerancia(qint64 codfornec, std::optional<Decimal> percentual)
+{
+    // An unchanged value affects no row: the count tells a missing workshop.
+    db_.exec(kGravaTolerancia, {percentual, codfornec});
+    return db_.scalar(kExisteOficina, {codfornec}).toLongLong() > 0;
+}

@@ -43,6 +43,10 @@ public:
     // Loss % by weight (by quantity for material without weight) per month.
     Figura tendenciaOficinas(const FiltroPainel& f);
 
+    // A workshop's own tolerance of losses in %; nullopt gives it the branch's.
+    // False when the workshop is not there.
+    bool gravaTolerancia(qint64 codfornec, std::optional<Decimal> percentual);
+
     // The branches for the filter (codempresa, apelido).
     Rows filiais();
 

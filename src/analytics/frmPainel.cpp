@@ -2,6 +2,7 @@
 
 #include "CargaPainel.h"
 #include "GraficoPainel.h"
+#include "Formato.h"
 #include "PainelStore.h"
 
 #include <QChart>
@@ -85,7 +86,8 @@ void TfrmPainel::btnAtualizarClick()
         return;
     }
     // The branch's default tolerance of workshop losses, for workshops without their own.
-    const Decimal tolerancia = Decimal::fromSql(ctx.parametro(u"PercToleranciaPerda"));
+    const QString padrao = ctx.parametro(u"PercToleranciaPerda");
+    const Decimal tolerancia = padrao.isEmpty() ? Decimal(2) : Decimal::fromSql(padrao);
     recebidas_ = 0;
     for (Aba& a : abas_) {
         a.figura.reset();
@@ -180,6 +182,41 @@ void TfrmPainel::btnPlanilhaClick()
     QString erro;
     if (!arquivo.isEmpty() && !SalvarPlanilha(*f, arquivo, &erro))
         ctx.prompter.warning(erro, kTitulo);
+}
+
+void TfrmPainel::btnToleranciaClick()
+{
+    const Aba& a = abas_[painel::Oficinas];
+    const int linha = a.grade->currentIndex().row();
+    if (pcPainel->currentIndex() != painel::Oficinas || !a.figura || linha < 0 || linha >= int(a.figura->linhas.size())) {
+        pcPainel->setCurrentIndex(painel::Oficinas);
+        ctx.prompter.warning(QStringLiteral("Escolha uma oficina na aba Oficinas."), kTitulo);
+        return;
+    }
+    const LinhaFigura& l = a.figura->linhas[size_t(linha)];
+    const std::optional<QString> texto =
+        ctx.prompter.input(QStringLiteral("Tolerância de perda"),
+                           QStringLiteral("Perda tolerada (%) de %1 (vazio: a padrão da filial):").arg(l.rotulo), QString());
+    if (!texto)
+        return;
+    std::optional<Decimal> perc;
+    if (!texto->trimmed().isEmpty()) {
+        perc = LerNumero(*texto);
+        if (!perc || perc->isNegative() || *perc > Decimal(100)) {
+            ctx.prompter.warning(QStringLiteral("Informe um percentual entre 0 e 100."), kTitulo);
+            return;
+        }
+    }
+    try {
+        if (!PainelStore(ctx.db).gravaTolerancia(l.chave, perc)) {
+            ctx.prompter.warning(QStringLiteral("A oficina não está mais cadastrada."), kTitulo);
+            return;
+        }
+    } catch (const DbError& e) {
+        ctx.prompter.error(QStringLiteral("Não foi possível gravar a tolerância da oficina."), kTitulo, e.detail());
+        return;
+    }
+    btnAtualizarClick();
 }
 
 void TfrmPainel::btnSairClick() { close(); }

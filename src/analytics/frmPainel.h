@@ -34,6 +34,7 @@ public:
     void btnPngClick();
     void btnPdfClick();
     void btnPlanilhaClick();
+    void btnToleranciaClick();
     void btnSairClick();
 
     // For tests: waits (handling events) until every figure has arrived.
@@ -42,7 +43,7 @@ public:
     // The figure of a tab, once loaded.
     const std::optional<Figura>& figura(int indice) const { return abas_[indice].figura; }
 
-    QPushButton *btnAtualizar, *btnPng, *btnPdf, *btnPlanilha, *btnSair;
+    QPushButton *btnAtualizar, *btnPng, *btnPdf, *btnPlanilha, *btnTolerancia, *btnSair;
     QDateEdit *edtDataInicial, *edtDataFinal;
     QComboBox* cbFilial;
     QTabWidget* pcPainel;

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -35,6 +36,7 @@ void TfrmPainel::montarTela()
     botao(btnPng, "btnPng", "Imagem PNG [F6]", Qt::Key_F6);
     botao(btnPdf, "btnPdf", "PDF [F8]", Qt::Key_F8);
     botao(btnPlanilha, "btnPlanilha", "Planilha [F9]", Qt::Key_F9);
+    botao(btnTolerancia, "btnTolerancia", "Tolerância da Oficina [F10]", Qt::Key_F10);
     Panel1Layout->addStretch();
     botao(btnSair, "btnSair", "Sair [ESC]", Qt::Key_Escape);
 
@@ -136,6 +138,7 @@ void TfrmPainel::liga()
     connect(btnPng, &QPushButton::clicked, this, &TfrmPainel::btnPngClick);
     connect(btnPdf, &QPushButton::clicked, this, &TfrmPainel::btnPdfClick);
     connect(btnPlanilha, &QPushButton::clicked, this, &TfrmPainel::btnPlanilhaClick);
+    connect(btnTolerancia, &QPushButton::clicked, this, &TfrmPainel::btnToleranciaClick);
     connect(btnSair, &QPushButton::clicked, this, &TfrmPainel::btnSairClick);
     connect(carga_, &CargaPainel::figuraPronta, this, &TfrmPainel::figuraPronta);
     connect(carga_, &CargaPainel::figuraFalhou, this, &TfrmPainel::figuraFalhou);

@@ -24,6 +24,7 @@ struct LinhaFigura {
     QString rotulo;
     std::vector<Decimal> valores;
     bool destaque = false;  // shown in red (a workshop above its tolerance)
+    qint64 chave = 0;       // the workshop's code, where a row can be changed
 };
 
 // One series of a chart: one value per category, in the categories' order.

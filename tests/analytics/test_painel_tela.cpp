@@ -159,3 +159,53 @@ TEST_F(TelaPainel, ANewPeriodWhileLoadingReplacesTheOldLoad)
     EXPECT_EQ(f.figura(painel::VendasDia)->linhas.size(), 31u);
     EXPECT_TRUE(f.figura(painel::VendasDia)->titulo.contains(QStringLiteral("01/01/2024 a 31/01/2024")));
 }
+
+TEST_F(TelaPainel, ChangesAWorkshopsToleranceAndShowsItAgain)
+{
+    TestApp app(db());
+    TfrmPainel f(app.ctx());
+    // The demo's setting workshop lost 12 of 500 stones eight days ago.
+    f.edtDataInicial->setDate(QDate::currentDate().addDays(-30));
+    f.edtDataFinal->setDate(QDate::currentDate());
+    f.btnAtualizarClick();
+    ASSERT_TRUE(f.esperarCarga(60000));
+    f.btnToleranciaClick();  // not on the workshops' tab yet
+    EXPECT_TRUE(app.prompter().said(QStringLiteral("Escolha uma oficina na aba Oficinas.")));
+    EXPECT_EQ(f.pcPainel->currentIndex(), int(painel::Oficinas));
+
+    const auto& linhas = f.figura(painel::Oficinas)->linhas;
+    int santaRita = -1;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].chave == 2)
+            santaRita = int(i);
+    ASSERT_GE(santaRita, 0);
+    EXPECT_TRUE(linhas[size_t(santaRita)].destaque);  // 2,4 % against the branch's 2 %
+    auto* grade = f.findChild<QTableView*>(QStringLiteral("grade%1").arg(painel::Oficinas));
+    grade->setCurrentIndex(grade->model()->index(santaRita, 0));
+
+    auto tolerancia = [&] { return db().scalar(u"SELECT PercToleranciaPerda FROM cadfornec WHERE codfornec = 2"); };
+    for (const char* ruim : {"abc", "-1", "100,01"}) {
+        app.prompter().type(QString::fromLatin1(ruim));
+        f.btnToleranciaClick();
+        EXPECT_TRUE(app.prompter().said(QStringLiteral("Informe um percentual entre 0 e 100."))) << ruim;
+        EXPECT_TRUE(tolerancia().isNull()) << ruim;
+    }
+    app.prompter().type(std::nullopt);  // cancelled
+    f.btnToleranciaClick();
+    EXPECT_TRUE(tolerancia().isNull());
+
+    app.prompter().type(QStringLiteral("2,5"));
+    f.btnToleranciaClick();
+    EXPECT_EQ(tolerancia().toString(), QStringLiteral("2.5000"));
+    ASSERT_TRUE(f.esperarCarga(60000));
+    for (const LinhaFigura& l : f.figura(painel::Oficinas)->linhas)
+        if (l.chave == 2)
+            EXPECT_FALSE(l.destaque);
+
+    // Empty gives the workshop back the branch's default.
+    grade->setCurrentIndex(grade->model()->index(santaRita, 0));
+    app.prompter().type(QString());
+    f.btnToleranciaClick();
+    EXPECT_TRUE(tolerancia().isNull());
+    ASSERT_TRUE(f.esperarCarga(60000));
+}
