@@ -9,6 +9,9 @@ namespace {
 
 // Orders that count: saved sales and returns of the branch (0: all).
 // The order types are painel::natureza's; an order without a type is an Interna.
+// Where sales must follow the invoices, an order whose invoice was cancelled
+// is left out here (NOT EXISTS over the invoices of the order); the reseller
+// bags' settlements, once they are orders of their own kind, join the types.
 #define PEDIDO_CONTA                                                                                   \
     " IFNULL(NULLIF(p.tipopedido,''),'I') IN ('I','E','P','R','D')"                                  \
     " AND (p.faturado = 'S' OR EXISTS (SELECT 1 FROM confpedido k WHERE k.numped = p.numped))"        \
@@ -38,6 +41,7 @@ constexpr auto kTopProdutos =
     " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
     " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// The resellers' ranking is this statement over the bags' settlements.
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT p.codcli AS codigo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
