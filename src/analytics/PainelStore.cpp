@@ -385,7 +385,8 @@ Figura PainelStore::rendimentoOficinas(const FiltroPainel& f, Decimal tolerancia
                    QStringLiteral("Perdido"), QStringLiteral("Em aberto"), QStringLiteral("Perda % qtde"),
                    QStringLiteral("Peso enviado"), QStringLiteral("Peso perdido"), QStringLiteral("Perda % peso"),
                    QStringLiteral("Tolerância %")};
-    fig.casas = {0, 3, 3, 3, 3, 2, 3, 3, 2, 2};
+    // Weights in kg with grams' fractions: a few lost stones weigh less than a gram.
+    fig.casas = {0, 3, 3, 3, 3, 2, 4, 4, 2, 2};
     SerieFigura porQt{QStringLiteral("Perda % por quantidade"), {}}, porPeso{QStringLiteral("Perda % por peso"), {}},
         tol{QStringLiteral("Tolerância %"), {}};
     int acima = 0;

@@ -112,10 +112,13 @@ QWidget* TfrmPainel::criaAba(int i, bool tabelaAbaixo)
     a.grafico = new QChartView(divisor);
     a.grafico->setObjectName(QStringLiteral("grafico%1").arg(i));
     a.grafico->setRenderHint(QPainter::Antialiasing);
+    // Small minimums, so that the tab fits the screen with its table.
+    a.grafico->setMinimumSize(300, 180);
     a.modelo = new QStandardItemModel(this);
     a.grade = new QTableView(divisor);
     a.grade->setObjectName(QStringLiteral("grade%1").arg(i));
     a.grade->setModel(a.modelo);
+    a.grade->setMinimumSize(200, 100);
     a.grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     a.grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     a.grade->verticalHeader()->setVisible(false);
