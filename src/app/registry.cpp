@@ -2,6 +2,7 @@
 
 #include "Screens.h"
 
+#include "../analytics/registry.h"
 #include "../catalogue/registry.h"
 #include "../comms/map/registryMapa.h"
 #include "../comms/registry.h"
@@ -19,6 +20,7 @@
 void registerScreens(Screens& screens)
 {
     // Each subsystem registers the screens that others open by name.
+    registerAnalyticsScreens(screens);
     registerCatalogueScreens(screens);
     registerMapScreens(screens);
     registerCommsScreens(screens);

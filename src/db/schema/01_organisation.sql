@@ -76,6 +76,8 @@ CREATE TABLE IF NOT EXISTS cadparametos (
   PasswordEmail         varchar(255)  DEFAULT NULL,  -- "*" + HEX(AES_ENCRYPT(..)), or plain text not yet converted
   SSLEmail              char(1)       DEFAULT NULL,
   TLSEmail              char(1)       DEFAULT NULL,
+  -- Tolerated material loss at workshops in %, for workshops without their own.
+  PercToleranciaPerda   decimal(9,4)  DEFAULT 2,
   PRIMARY KEY (codempresa),
   KEY idx_cadparametos_codfilial (CodFilial)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

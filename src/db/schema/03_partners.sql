@@ -254,6 +254,8 @@ CREATE TABLE IF NOT EXISTS cadfornec (
   CodContaPrestador     varchar(20)  DEFAULT NULL,
   CodContaTomador       varchar(20)  DEFAULT NULL,
   pais                  varchar(60)  DEFAULT NULL,
+  -- A workshop's tolerated material loss in % (NULL: the branch's default).
+  PercToleranciaPerda   decimal(9,4) DEFAULT NULL,
   PRIMARY KEY (codfornec),
   KEY idx_cadfornec_fornecedor (fornecedor),
   KEY idx_cadfornec_fantasia (fantasia),

@@ -1,0 +1,464 @@
+#include "PainelStore.h"
+
+#include "Formato.h"
+
+#include <QHash>
+#include <map>
+
+namespace {
+
+// Orders that count: saved sales and returns of the branch (0: all).
+// The order types are painel::natureza's; an order without a type is an Interna.
+// Where sales must follow the invoices, an order whose invoice was cancelled
+// is left out here (NOT EXISTS over the invoices of the order); the reseller
+// bags' settlements, once they are orders of their own kind, join the types.
+#define PEDIDO_CONTA                                                                                   \
+    " IFNULL(NULLIF(p.tipopedido,''),'I') IN ('I','E','P','R','D')"                                  \
+    " AND (p.faturado = 'S' OR EXISTS (SELECT 1 FROM confpedido k WHERE k.numped = p.numped))"        \
+    " AND (? = 0 OR p.codfilial = ?)"
+#define SINAL "IF(p.tipopedido = 'D', -1, 1)"
+#define CUSTO_PEDIDO "(SELECT IFNULL(SUM(i.vlcusto),0) FROM pedidoitens i WHERE i.numped = p.numped)"
+
+// Both periods in one pass; the caller tells them apart by date.
+constexpr auto kVendasPorDia =
+    u"SELECT p.dtpedido AS dia, SUM(" SINAL " * p.vlliquido) AS valor,"
+    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS pedidos"
+    " FROM pedido p"
+    " WHERE (p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?) AND" PEDIDO_CONTA
+    " GROUP BY p.dtpedido";
+constexpr auto kVendasPorMes =
+    u"SELECT YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido) AS mes, SUM(" SINAL " * p.vlliquido) AS valor,"
+    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS pedidos"
+    " FROM pedido p"
+    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
+    " GROUP BY YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido)";
+// Ranked first, named after: the names are read for twenty rows only.
+constexpr auto kTopProdutos =
+    u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT i.codprod AS codigo, SUM(" SINAL " * i.qt) AS qt, SUM(" SINAL " * i.vlliq) AS valor,"
+    " SUM(" SINAL " * i.vlcusto) AS custo"
+    " FROM pedido p JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
+    " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
+    " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// The resellers' ranking is this statement over the bags' settlements.
+constexpr auto kTopClientes =
+    u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT p.codcli AS codigo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
+    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo"
+    " FROM pedido p"
+    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
+    " GROUP BY p.codcli ORDER BY valor DESC, p.codcli LIMIT ?) t"
+    " LEFT JOIN cadcliente c ON c.codcli = t.codigo ORDER BY t.valor DESC, t.codigo";
+
+// Bands: 0 not yet due, 1..4 overdue 1–30, 31–60, 61–90, over 90 days,
+// 5 received in the period. A receivable without an order (avulso) has no
+// branch: it counts only for all branches.
+// When the settlement of receivables records the amount paid, "received"
+// sums that amount and "open" the balance (vlliq minus paid) here.
+#define ABERTO "(r.dtquitacao IS NULL AND IFNULL(r.acertado,'N') <> 'S')"
+constexpr auto kRecebiveis =
+    u"SELECT CASE WHEN NOT " ABERTO " THEN 5"
+    " WHEN r.dtvencimento IS NULL OR r.dtvencimento >= ? THEN 0"
+    " WHEN DATEDIFF(?, r.dtvencimento) <= 30 THEN 1"
+    " WHEN DATEDIFF(?, r.dtvencimento) <= 60 THEN 2"
+    " WHEN DATEDIFF(?, r.dtvencimento) <= 90 THEN 3 ELSE 4 END AS faixa,"
+    " COUNT(*) AS titulos, SUM(IFNULL(r.vlliq,0)) AS valor"
+    " FROM contasreceber r LEFT JOIN pedido p ON p.numped = r.numped"
+    " WHERE (" ABERTO " OR r.dtquitacao BETWEEN ? AND ?) AND (? = 0 OR p.codfilial = ?)"
+    " GROUP BY faixa";
+#undef ABERTO
+
+// The branch stock above zero per department and section; then, for all
+// branches, the material still at each workshop at its cost (the reseller
+// bags' pieces join here as one more UNION ALL part).
+#define PENDENTE "(0 - IFNULL(et.qt,0) - IFNULL(et.qtretornada,0) - IFNULL(et.perda,0))"
+constexpr auto kValorEstoque =
+    u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome,"
+    " t.qt, t.custo, t.venda FROM ("
+    " SELECT c.coddepto, c.codsecao, SUM(e.qt) AS qt, ROUND(SUM(e.qt * IFNULL(c.pcusto,0)), 2) AS custo,"
+    " ROUND(SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), 2) AS venda"
+    " FROM estoquef e JOIN cadprod c ON c.codprod = e.codprod"
+    " WHERE e.qt > 0 AND (? = 0 OR e.codfilial = ?) AND IFNULL(c.Excluido,'N') <> 'S'"
+    " GROUP BY c.coddepto, c.codsecao) t"
+    " LEFT JOIN caddepartamento d ON d.coddepto = t.coddepto LEFT JOIN cadsecao s ON s.codsecao = t.codsecao"
+    " UNION ALL"
+    " SELECT 1, 'EM OFICINAS', IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina)),"
+    " SUM(" PENDENTE "), ROUND(SUM(" PENDENTE " * IFNULL(m.pcusto,0)), 2), 0"
+    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria"
+    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
+    " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0"
+    " GROUP BY et.codoficina, f.fornecedor"
+    " ORDER BY parte, grupo, nome";
+#undef PENDENTE
+
+// Shipments sent in the period. Weight is quantity × the material's unit weight.
+#define PESO(q) "ROUND(SUM(" q " * IFNULL(m.peso,0)), 6)"
+constexpr auto kOficinas =
+    u"SELECT et.codoficina, IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina)) AS nome,"
+    " f.PercToleranciaPerda AS tolerancia, COUNT(*) AS envios,"
+    " SUM(0 - IFNULL(et.qt,0)) AS enviado, SUM(IFNULL(et.qtretornada,0)) AS retornado, SUM(IFNULL(et.perda,0)) AS perdido,"
+    " " PESO("(0 - IFNULL(et.qt,0))") " AS pesoenviado, " PESO("IFNULL(et.qtretornada,0)") " AS pesoretornado,"
+    " " PESO("IFNULL(et.perda,0)") " AS pesoperdido"
+    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria"
+    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
+    " WHERE et.dtestoque BETWEEN ? AND ?"
+    " GROUP BY et.codoficina, f.fornecedor, f.PercToleranciaPerda ORDER BY nome, et.codoficina";
+constexpr auto kOficinasMes =
+    u"SELECT et.codoficina, IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina)) AS nome,"
+    " YEAR(et.dtestoque) * 100 + MONTH(et.dtestoque) AS mes,"
+    " SUM(0 - IFNULL(et.qt,0)) AS enviado, SUM(IFNULL(et.perda,0)) AS perdido,"
+    " " PESO("(0 - IFNULL(et.qt,0))") " AS pesoenviado, " PESO("IFNULL(et.perda,0)") " AS pesoperdido"
+    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria"
+    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
+    " WHERE et.dtestoque BETWEEN ? AND ?"
+    " GROUP BY et.codoficina, f.fornecedor, YEAR(et.dtestoque) * 100 + MONTH(et.dtestoque)"
+    " ORDER BY nome, et.codoficina";
+#undef PESO
+
+constexpr auto kGravaTolerancia = u"UPDATE cadfornec SET PercToleranciaPerda = ? WHERE codfornec = ?";
+constexpr auto kExisteOficina = u"SELECT COUNT(*) FROM cadfornec WHERE codfornec = ?";
+
+constexpr auto kFiliais = u"SELECT codempresa, IFNULL(NULLIF(apelido,''), fantasia) AS apelido FROM cadempresa ORDER BY codempresa";
+
+#undef PEDIDO_CONTA
+#undef SINAL
+#undef CUSTO_PEDIDO
+
+Decimal pct(std::optional<Decimal> v) { return v.value_or(Decimal()); }
+
+QString periodo(const FiltroPainel& f)
+{
+    return QStringLiteral("%1 a %2").arg(FormatarData(f.de), FormatarData(f.ate));
+}
+
+struct Totais {
+    Decimal valor, custo;
+    qint64 pedidos = 0;
+    void soma(const Row& r)
+    {
+        valor += r.decimal(u"valor");
+        custo += r.decimal(u"custo");
+        pedidos += r.integer(u"pedidos");
+    }
+};
+
+QString dinheiro(Decimal v) { return QStringLiteral("R$ ") + FormatMoeda(v); }
+QString porcento(std::optional<Decimal> v) { return v ? FormatFloat(QStringLiteral("##,##0.00"), *v) + u'%' : QStringLiteral("-"); }
+
+}  // namespace
+
+Figura PainelStore::vendasPorDia(const FiltroPainel& f)
+{
+    const QDate deAntes = painel::anoAntes(f.de), ateAntes = painel::anoAntes(f.ate);
+    const Rows rows = db_.query(kVendasPorDia, {f.de, f.ate, deAntes, ateAntes, f.codfilial, f.codfilial});
+    QHash<QDate, Row> porDia;
+    for (const Row& r : rows)
+        porDia.insert(r.date(u"dia"), r);
+
+    Figura fig;
+    fig.chave = QStringLiteral("vendas-por-dia");
+    fig.titulo = QStringLiteral("Vendas por dia (%1) e o mesmo período do ano anterior").arg(periodo(f));
+    fig.tipo = Figura::Tipo::Linhas;
+    fig.colunas = {QStringLiteral("Dia"), QStringLiteral("Vendas"), QStringLiteral("Ano anterior"), QStringLiteral("Custo"),
+                   QStringLiteral("Margem %"), QStringLiteral("Pedidos")};
+    fig.casas = {2, 2, 2, 2, 0};
+    SerieFigura atual{QStringLiteral("Período"), {}}, anterior{QStringLiteral("Ano anterior"), {}};
+    Totais ta, tb;
+    for (QDate d = f.de; d.isValid() && d <= f.ate; d = d.addDays(1)) {
+        const Row a = porDia.value(d), b = porDia.value(painel::anoAntes(d));
+        // 29/02 a year before is 28/02, already counted on 28/02; a 28/02
+        // after a leap year counts the 29th too.
+        const bool bisexto = d.month() == 2 && d.day() == 29;
+        const QDate dia29 = d.month() == 2 && d.day() == 28 ? QDate(d.year() - 1, 2, 29) : QDate();
+        const Row b29 = dia29.isValid() ? porDia.value(dia29) : Row();
+        LinhaFigura l;
+        l.rotulo = FormatarData(d);
+        const Decimal va = a.isEmpty() ? Decimal() : a.decimal(u"valor");
+        const Decimal vb = (b.isEmpty() || bisexto ? Decimal() : b.decimal(u"valor")) + (b29.isEmpty() ? Decimal() : b29.decimal(u"valor"));
+        const Decimal ca = a.isEmpty() ? Decimal() : a.decimal(u"custo");
+        l.valores = {va, vb, ca, pct(painel::margem(va, ca)), Decimal(static_cast<long long>(a.isEmpty() ? 0 : a.integer(u"pedidos")))};
+        fig.linhas.push_back(l);
+        fig.categorias << d.toString(QStringLiteral("dd/MM"));
+        atual.valores.push_back(va);
+        anterior.valores.push_back(vb);
+        if (!a.isEmpty())
+            ta.soma(a);
+        if (!b.isEmpty() && !bisexto)
+            tb.soma(b);
+        if (!b29.isEmpty())
+            tb.soma(b29);
+    }
+    fig.series = {atual, anterior};
+    fig.resumo = {QStringLiteral("Vendido: %1").arg(dinheiro(ta.valor)),
+                  QStringLiteral("Ano anterior: %1").arg(dinheiro(tb.valor)),
+                  QStringLiteral("Pedidos: %1").arg(ta.pedidos),
+                  QStringLiteral("Ticket médio: %1").arg(dinheiro(painel::media(ta.valor, ta.pedidos))),
+                  QStringLiteral("Margem: %1").arg(porcento(painel::margem(ta.valor, ta.custo)))};
+    fig.nota = QStringLiteral("Pedidos gravados de venda (interna, externa, pré-venda e produção), menos as devoluções; "
+                              "valor líquido do pedido, custo dos itens.");
+    return fig;
+}
+
+Figura PainelStore::vendasPorMes(const FiltroPainel& f)
+{
+    const std::vector<QDate> meses = painel::dozeMeses(f.ate);
+    const QDate inicio = painel::anoAntes(meses.front());
+    const QDate fim = meses.back().addMonths(1).addDays(-1);
+    const Rows rows = db_.query(kVendasPorMes, {inicio, fim, f.codfilial, f.codfilial});
+    QHash<int, Row> porMes;
+    for (const Row& r : rows)
+        porMes.insert(int(r.integer(u"mes")), r);
+
+    Figura fig;
+    fig.chave = QStringLiteral("vendas-por-mes");
+    fig.titulo = QStringLiteral("Vendas por mês: %1 a %2 e o ano anterior").arg(painel::nomeMes(meses.front()), painel::nomeMes(meses.back()));
+    fig.tipo = Figura::Tipo::Barras;
+    fig.colunas = {QStringLiteral("Mês"), QStringLiteral("Vendas"), QStringLiteral("Ano anterior"), QStringLiteral("Variação %"),
+                   QStringLiteral("Custo"), QStringLiteral("Margem %"), QStringLiteral("Pedidos"), QStringLiteral("Ticket médio")};
+    fig.casas = {2, 2, 2, 2, 2, 0, 2};
+    SerieFigura atual{QStringLiteral("Últimos 12 meses"), {}}, anterior{QStringLiteral("Ano anterior"), {}};
+    Totais ta;
+    for (const QDate& m : meses) {
+        const Row a = porMes.value(painel::chaveMes(m)), b = porMes.value(painel::chaveMes(painel::anoAntes(m)));
+        Totais x, y;
+        if (!a.isEmpty())
+            x.soma(a);
+        if (!b.isEmpty())
+            y.soma(b);
+        ta.valor += x.valor;
+        ta.custo += x.custo;
+        ta.pedidos += x.pedidos;
+        LinhaFigura l;
+        l.rotulo = painel::nomeMes(m);
+        l.valores = {x.valor, y.valor, pct(painel::percentual(x.valor - y.valor, y.valor.abs())), x.custo,
+                     pct(painel::margem(x.valor, x.custo)), Decimal(static_cast<long long>(x.pedidos)),
+                     painel::media(x.valor, x.pedidos)};
+        fig.linhas.push_back(l);
+        fig.categorias << painel::nomeMes(m);
+        atual.valores.push_back(x.valor);
+        anterior.valores.push_back(y.valor);
+    }
+    fig.series = {atual, anterior};
+    fig.resumo = {QStringLiteral("Vendido em 12 meses: %1").arg(dinheiro(ta.valor)),
+                  QStringLiteral("Ticket médio: %1").arg(dinheiro(painel::media(ta.valor, ta.pedidos))),
+                  QStringLiteral("Margem: %1").arg(porcento(painel::margem(ta.valor, ta.custo)))};
+    fig.nota = QStringLiteral("Os doze meses que terminam no mês da data final do período.");
+    return fig;
+}
+
+Figura PainelStore::topBase()
+{
+    Figura fig;
+    fig.tipo = Figura::Tipo::BarrasHorizontais;
+    fig.casas = {2, 2, 2, 2};
+    return fig;
+}
+
+namespace {
+void preencheTop(Figura& fig, const Rows& rows)
+{
+    SerieFigura s{QStringLiteral("Valor vendido"), {}};
+    for (const Row& r : rows) {
+        LinhaFigura l;
+        const QString nome = r.text(u"nome").isEmpty() ? QStringLiteral("(excluído)") : r.text(u"nome");
+        l.rotulo = QStringLiteral("%1 - %2").arg(r.integer(u"codigo")).arg(nome);
+        const Decimal valor = r.decimal(u"valor"), custo = r.decimal(u"custo");
+        l.valores = {r.decimal(u"qt"), valor, custo, pct(painel::margem(valor, custo))};
+        fig.linhas.push_back(l);
+        fig.categorias << l.rotulo.left(40);
+        s.valores.push_back(valor);
+    }
+    fig.series = {s};
+}
+}  // namespace
+
+Figura PainelStore::topProdutos(const FiltroPainel& f)
+{
+    Figura fig = topBase();
+    fig.chave = QStringLiteral("produtos");
+    fig.titulo = QStringLiteral("Os %1 produtos de maior valor vendido (%2)").arg(kTop).arg(periodo(f));
+    fig.colunas = {QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Valor"), QStringLiteral("Custo"),
+                   QStringLiteral("Margem %")};
+    preencheTop(fig, db_.query(kTopProdutos, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    fig.nota = QStringLiteral("Valor dos itens, antes do desconto do pedido; devoluções e trocas descontadas.");
+    return fig;
+}
+
+Figura PainelStore::topClientes(const FiltroPainel& f)
+{
+    Figura fig = topBase();
+    fig.chave = QStringLiteral("clientes");
+    fig.titulo = QStringLiteral("Os %1 clientes de maior valor comprado (%2)").arg(kTop).arg(periodo(f));
+    fig.colunas = {QStringLiteral("Cliente"), QStringLiteral("Pedidos"), QStringLiteral("Valor"), QStringLiteral("Custo"),
+                   QStringLiteral("Margem %")};
+    fig.casas = {0, 2, 2, 2};
+    preencheTop(fig, db_.query(kTopClientes, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    fig.nota = QStringLiteral("Valor líquido dos pedidos; devoluções descontadas.");
+    return fig;
+}
+
+Figura PainelStore::recebiveis(const FiltroPainel& f)
+{
+    const Rows rows = db_.query(kRecebiveis, {f.hoje, f.hoje, f.hoje, f.hoje, f.de, f.ate, f.codfilial, f.codfilial});
+    Decimal valor[6];
+    qint64 titulos[6] = {};
+    for (const Row& r : rows) {
+        const int i = int(r.integer(u"faixa"));
+        if (i < 0 || i > 5)
+            continue;
+        valor[i] = r.decimal(u"valor");
+        titulos[i] = r.integer(u"titulos");
+    }
+    Figura fig;
+    fig.chave = QStringLiteral("receber");
+    fig.titulo = QStringLiteral("Contas a receber em %1; recebido de %2").arg(FormatarData(f.hoje), periodo(f));
+    fig.tipo = Figura::Tipo::Barras;
+    fig.colunas = {QStringLiteral("Situação"), QStringLiteral("Títulos"), QStringLiteral("Valor")};
+    fig.casas = {0, 2};
+    QStringList nomes = {QStringLiteral("A vencer")};
+    for (const QString& n : painel::nomesFaixas())
+        nomes << QStringLiteral("Vencido: ") + n;
+    nomes << QStringLiteral("Recebido no período");
+    SerieFigura s{QStringLiteral("Valor"), {}};
+    Decimal vencido, aberto;
+    for (int i = 0; i < 6; ++i) {
+        fig.linhas.push_back({nomes[i], {Decimal(static_cast<long long>(titulos[i])), valor[i]}, i >= 1 && i <= 4 && !valor[i].isZero()});
+        fig.categorias << nomes[i].replace(QStringLiteral("Vencido: "), QString());
+        s.valores.push_back(valor[i]);
+        if (i <= 4)
+            aberto += valor[i];
+        if (i >= 1 && i <= 4)
+            vencido += valor[i];
+    }
+    fig.series = {s};
+    fig.resumo = {QStringLiteral("Em aberto: %1").arg(dinheiro(aberto)), QStringLiteral("Vencido: %1").arg(dinheiro(vencido)),
+                  QStringLiteral("Recebido no período: %1").arg(dinheiro(valor[5]))};
+    fig.nota = QStringLiteral("Em aberto: títulos não quitados, pela idade do vencimento. Títulos sem pedido só contam em todas as filiais.");
+    return fig;
+}
+
+Figura PainelStore::valorEstoque(const FiltroPainel& f)
+{
+    const Rows rows = db_.query(kValorEstoque, {f.codfilial, f.codfilial, f.codfilial});
+    Figura fig;
+    fig.chave = QStringLiteral("estoque");
+    fig.titulo = QStringLiteral("Valor do estoque por departamento e seção");
+    fig.tipo = Figura::Tipo::BarrasHorizontais;
+    fig.colunas = {QStringLiteral("Departamento / seção"), QStringLiteral("Quantidade"), QStringLiteral("A custo"),
+                   QStringLiteral("A preço de venda")};
+    fig.casas = {2, 2, 2};
+    SerieFigura custo{QStringLiteral("A custo"), {}}, venda{QStringLiteral("A preço de venda"), {}};
+    Decimal tc, tv, to;
+    for (const Row& r : rows) {
+        LinhaFigura l;
+        l.rotulo = r.text(u"grupo") + QStringLiteral(" / ") + r.text(u"nome");
+        l.valores = {r.decimal(u"qt"), r.decimal(u"custo"), r.decimal(u"venda")};
+        fig.linhas.push_back(l);
+        fig.categorias << l.rotulo.left(40);
+        custo.valores.push_back(r.decimal(u"custo"));
+        venda.valores.push_back(r.decimal(u"venda"));
+        if (r.integer(u"parte") == 0) {
+            tc += r.decimal(u"custo");
+            tv += r.decimal(u"venda");
+        } else {
+            to += r.decimal(u"custo");
+        }
+    }
+    fig.series = {custo, venda};
+    fig.resumo = {QStringLiteral("Estoque a custo: %1").arg(dinheiro(tc)),
+                  QStringLiteral("A preço de venda: %1").arg(dinheiro(tv)),
+                  QStringLiteral("Material em oficinas: %1").arg(dinheiro(to))};
+    fig.nota = QStringLiteral("Estoque da filial acima de zero, produtos não excluídos; material em oficinas a custo "
+                              "(só em todas as filiais).");
+    return fig;
+}
+
+Figura PainelStore::rendimentoOficinas(const FiltroPainel& f, Decimal toleranciaPadrao)
+{
+    const Rows rows = db_.query(kOficinas, {f.de, f.ate});
+    Figura fig;
+    fig.chave = QStringLiteral("oficinas");
+    fig.titulo = QStringLiteral("Rendimento das oficinas: envios de %1").arg(periodo(f));
+    fig.tipo = Figura::Tipo::Barras;
+    fig.colunas = {QStringLiteral("Oficina"), QStringLiteral("Envios"), QStringLiteral("Enviado"), QStringLiteral("Retornado"),
+                   QStringLiteral("Perdido"), QStringLiteral("Em aberto"), QStringLiteral("Perda % qtde"),
+                   QStringLiteral("Peso enviado"), QStringLiteral("Peso perdido"), QStringLiteral("Perda % peso"),
+                   QStringLiteral("Tolerância %")};
+    // Weights in kg with grams' fractions: a few lost stones weigh less than a gram.
+    fig.casas = {0, 3, 3, 3, 3, 2, 4, 4, 2, 2};
+    SerieFigura porQt{QStringLiteral("Perda % por quantidade"), {}}, porPeso{QStringLiteral("Perda % por peso"), {}},
+        tol{QStringLiteral("Tolerância %"), {}};
+    int acima = 0;
+    for (const Row& r : rows) {
+        const Decimal enviado = r.decimal(u"enviado"), retornado = r.decimal(u"retornado"), perdido = r.decimal(u"perdido");
+        const Decimal pesoEnviado = r.decimal(u"pesoenviado"), pesoPerdido = r.decimal(u"pesoperdido");
+        const Decimal tolerancia = r.isNull(u"tolerancia") ? toleranciaPadrao : r.decimal(u"tolerancia");
+        const std::optional<Decimal> pq = painel::percentual(perdido, enviado), pp = painel::percentual(pesoPerdido, pesoEnviado);
+        LinhaFigura l;
+        l.rotulo = r.text(u"nome");
+        l.chave = r.integer(u"codoficina");
+        l.valores = {Decimal(static_cast<long long>(r.integer(u"envios"))), enviado, retornado, perdido,
+                     enviado - retornado - perdido, pct(pq), pesoEnviado, pesoPerdido, pct(pp), tolerancia};
+        l.destaque = (pq && *pq > tolerancia) || (pp && *pp > tolerancia);
+        acima += l.destaque ? 1 : 0;
+        fig.linhas.push_back(l);
+        fig.categorias << l.rotulo.left(30);
+        porQt.valores.push_back(pct(pq));
+        porPeso.valores.push_back(pct(pp));
+        tol.valores.push_back(tolerancia);
+    }
+    fig.series = {porQt, porPeso, tol};
+    fig.resumo = {QStringLiteral("Oficinas: %1").arg(fig.linhas.size()), QStringLiteral("Acima da tolerância: %1").arg(acima)};
+    fig.nota = QStringLiteral("Envios feitos no período, com o que já retornou e o que se perdeu deles; em vermelho, "
+                              "perda acima da tolerância da oficina (ou a padrão da filial).");
+    return fig;
+}
+
+Figura PainelStore::tendenciaOficinas(const FiltroPainel& f)
+{
+    const std::vector<QDate> meses = painel::dozeMeses(f.ate);
+    const Rows rows = db_.query(kOficinasMes, {meses.front(), meses.back().addMonths(1).addDays(-1)});
+    Figura fig;
+    fig.chave = QStringLiteral("oficinas-mes");
+    fig.titulo = QStringLiteral("Perda % das oficinas por mês: %1 a %2").arg(painel::nomeMes(meses.front()), painel::nomeMes(meses.back()));
+    fig.tipo = Figura::Tipo::Linhas;
+    fig.colunas = {QStringLiteral("Oficina")};
+    for (const QDate& m : meses) {
+        fig.colunas << painel::nomeMes(m);
+        fig.categorias << painel::nomeMes(m);
+        fig.casas.push_back(2);
+    }
+    // Workshops in the statement's order, each with its twelve months.
+    std::vector<std::pair<qint64, QString>> ordem;
+    std::map<qint64, std::vector<Decimal>> valores;
+    for (const Row& r : rows) {
+        const qint64 cod = r.integer(u"codoficina");
+        if (!valores.count(cod)) {
+            ordem.emplace_back(cod, r.text(u"nome"));
+            valores[cod] = std::vector<Decimal>(meses.size());
+        }
+        const int mes = int(r.integer(u"mes"));
+        for (size_t i = 0; i < meses.size(); ++i)
+            if (painel::chaveMes(meses[i]) == mes) {
+                const Decimal pe = r.decimal(u"pesoenviado");
+                valores[cod][i] = pe.isZero() ? pct(painel::percentual(r.decimal(u"perdido"), r.decimal(u"enviado")))
+                                              : pct(painel::percentual(r.decimal(u"pesoperdido"), pe));
+            }
+    }
+    for (const auto& [cod, nome] : ordem) {
+        fig.linhas.push_back({nome, valores[cod], false});
+        fig.series.push_back({nome.left(30), valores[cod]});
+    }
+    fig.nota = QStringLiteral("Perda % por peso dos envios de cada mês (por quantidade quando o material não tem peso).");
+    return fig;
+}
+
+Rows PainelStore::filiais() { return db_.query(kFiliais); }
+
+bool PainelStore::gravaTolerancia(qint64 codfornec, std::optional<Decimal> percentual)
+{
+    // An unchanged value affects no row: the count tells a missing workshop.
+    db_.exec(kGravaTolerancia, {percentual, codfornec});
+    return db_.scalar(kExisteOficina, {codfornec}).toLongLong() > 0;
+}
