@@ -545,6 +545,6 @@ Rows QueryStore::buscaProdutos(bool porReferencia, const QString& texto, int lim
                               ix->buscar(c).chaves);
     }
     return db_.query(db_.comLimiteDeTempo(QString::fromUtf16(porReferencia ? kBuscaReferencia : kBuscaDescricao),
-                                          kLimiteServidorMs),
+                                          IndiceProdutos::kLimiteServidorMs),
                      {contem(texto), limite});
 }
