@@ -6,6 +6,7 @@
 #include "ConsultaProdutosModel.h"
 #include "IndiceProdutos.h"
 #include "QueryStore.h"
+#include "frmConsultaEstoque.h"
 
 #include <functional>
 #include <string>
@@ -94,14 +95,41 @@ void BM_ConsultaProdutos_Contagem(benchmark::State& state, const Caso& c)
     });
 }
 
-// The stock matrix as "Atualizar [F5]" reads it: the statements are the
-// same for any number of products.
-void BM_MatrizEstoque(benchmark::State& state, FiltroMatriz f)
+// The stock matrix as "Atualizar [F5]" opens it: the first page into the
+// grid's model (and the count, which the index gives with it), from the
+// index and, as while the index loads, from the server.
+void BM_MatrizEstoque_PrimeiraPagina(benchmark::State& state, FiltroMatriz f, bool comIndice)
 {
     bench::guard(state, [&] {
         QueryStore store(bench::db());
+        if (comIndice)
+            store.usarIndice(indice());
+        MatrizModel model(store);
+        runCounted(state, [&](Db&) { model.recarregar(f); });
+        state.counters["rows"] = model.rowCount();
+    });
+}
+
+// The whole matrix, page after page, as printing and the spreadsheet read it.
+void BM_MatrizEstoque_Inteira(benchmark::State& state, FiltroMatriz f)
+{
+    bench::guard(state, [&] {
+        QueryStore store(bench::db());
+        store.usarIndice(indice());
         size_t n = 0;
         runCounted(state, [&](Db&) { n = store.matriz(f).linhas.size(); });
+        state.counters["rows"] = double(n);
+    });
+}
+
+// The history's product search (description or reference containing the text).
+void BM_HistoricoBuscaProduto(benchmark::State& state, bool porReferencia, QString texto)
+{
+    bench::guard(state, [&] {
+        QueryStore store(bench::db());
+        store.usarIndice(indice());
+        size_t n = 0;
+        runCounted(state, [&](Db&) { n = store.buscaProdutos(porReferencia, texto, 201).size(); });
         state.counters["rows"] = double(n);
     });
 }
@@ -141,10 +169,28 @@ const bool registered = [] {
         {"descricao_ANEL", FiltroMatriz{false, QStringLiteral("ANEL"), false}},
         {"codigo", FiltroMatriz{true, QStringLiteral("4711"), false}},
     };
-    for (const auto& [nome, f] : matrizes)
-        benchmark::RegisterBenchmark((std::string("BM_MatrizEstoque/") + nome).c_str(), BM_MatrizEstoque, f)
+    for (const auto& [nome, f] : matrizes) {
+        for (bool comIndice : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string("BM_MatrizEstoque_PrimeiraPagina/") + nome + (comIndice ? "" : "/servidor")).c_str(),
+                BM_MatrizEstoque_PrimeiraPagina, f, comIndice)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("BM_MatrizEstoque_Inteira/descricao_ANEL", BM_MatrizEstoque_Inteira,
+                                 FiltroMatriz{false, QStringLiteral("ANEL"), false})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    for (const char* t : {"ANEL", "BRINCO INFANTIL", "XYZ"})
+        benchmark::RegisterBenchmark((std::string("BM_HistoricoBuscaProduto/descricao_") + t).c_str(),
+                                     BM_HistoricoBuscaProduto, false, QString::fromUtf8(t))
             ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_HistoricoBuscaProduto/referencia", BM_HistoricoBuscaProduto, true,
+                                 QStringLiteral("A1"))
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

@@ -11,7 +11,7 @@ std::shared_ptr<IndiceTabela> criar()
                 QStringLiteral("ean13"),     QStringLiteral("Referencia"), QStringLiteral("aplicacao"),
                 QStringLiteral("TWchassi"),  QStringLiteral("TWxCor")};
     d.categorias = {QStringLiteral("materiaprima"), QStringLiteral("revenda"), QStringLiteral("Excluido"),
-                    QStringLiteral("Veiculo"), QStringLiteral("TabPreco")};
+                    QStringLiteral("Veiculo"), QStringLiteral("TabPreco"), QStringLiteral("foradelinha")};
     d.inteiros = {QStringLiteral("codsecao"), QStringLiteral("CodMarca")};
     d.numeros = {QStringLiteral("qtestoque")};
     d.colunaOrdem = Descricao;

@@ -10,7 +10,7 @@ namespace IndiceProdutos {
 
 // Columns, in the order of the definition.
 enum Texto { Descricao, Codigo, CodFabricante, Ean13, Referencia, Aplicacao, Chassi, Cor };
-enum Categoria { MateriaPrima, Revenda, Excluido, Veiculo, TabPreco };
+enum Categoria { MateriaPrima, Revenda, Excluido, Veiculo, TabPreco, ForaDeLinha };
 enum Inteiro { Secao, Marca };
 enum Numero { Estoque };
 

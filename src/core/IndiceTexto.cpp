@@ -670,23 +670,27 @@ RespostaIndice IndiceVivo::buscar(const ConsultaIndice& c) const
             todos.resize(corte);
             pagina = std::move(todos);
         } else {
-            if (c.contar) {
-                qint64 n = qint64(todos.size());
-                for (int e = base.proximo(); e >= 0; e = base.proximo())
-                    ++n;
-                r.total = n;
+            // Mark every match (the cursors find them fast, column by
+            // column), then walk the other order testing one bit per row: a
+            // text common in one stretch of that order (a barcode prefix)
+            // costs no text comparison for the rows before it.
+            std::vector<bool> bate(size_t(base_.tamanho()), false);
+            qint64 n = qint64(todos.size());
+            for (size_t i = recentes; i < todos.size(); ++i)
+                bate[size_t(todos[i].e)] = true;
+            for (int e = base.proximo(); e >= 0; e = base.proximo()) {
+                bate[size_t(e)] = true;
+                ++n;
             }
+            if (c.contar)
+                r.total = n;
             std::vector<Achado> doRecente(todos.begin(), todos.begin() + std::ptrdiff_t(recentes));
             std::sort(doRecente.begin(), doRecente.end(), menor);
-            const std::string_view a(agulha);
             size_t ir = 0;
             for (qint32 e : ordem) {
                 if (pagina.size() > querem)
                     break;
-                const bool candidata = std::any_of(c.candidatas.begin(), c.candidatas.end(),
-                                                   [&](int col) { return !base_.textoNulo(col, e); });
-                if (!base_.vivo(e) || !(c.colunas.empty() || candidata || base_.bate(e, c.colunas, a, c.prefixo)) ||
-                    (c.aceita && !c.aceita(base_, e)))
+                if (!bate[size_t(e)])
                     continue;
                 const Achado daBase{&base_, e};
                 while (ir < doRecente.size() && menor(doRecente[ir], daBase) && pagina.size() <= querem)

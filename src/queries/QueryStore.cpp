@@ -4,6 +4,7 @@
 #include "Texto.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <QStringList>
 #include <limits>
@@ -51,12 +52,22 @@ constexpr auto kSemMarca =
 constexpr auto kProduto = u"select * from cadprod where codprod = ?";
 
 constexpr auto kFiliais = u"select codempresa, apelido, fantasia, cnpj from cadempresa order by codempresa";
-// The whole matrix in one statement: each product with its branch rows.
-constexpr auto kMatriz =
-    u"select p.codprod, p.descricao, p.qtestoque, e.codfilial, e.qt from cadprod p"
-    u" left join estoquef e on e.codprod = p.codprod"
+// The stock matrix, a page at a time. From the server: the page's products
+// walked in description order on idx_cadprod_descricao (the order comes from
+// the index, so the first page costs what it holds, not what the catalogue
+// holds), after the last product shown, each with its branch rows.
+constexpr auto kMatrizCondicoes =
     u" where p.revenda = 'S' and p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S' and p.descricao is not null";
-constexpr auto kMatrizFim = u" order by p.descricao, p.codprod, e.codfilial";
+constexpr auto kMatrizPagina =
+    u"select p.codprod, p.descricao, p.qtestoque, e.codfilial, e.qt from"
+    u" (select p.codprod, p.descricao, p.qtestoque from cadprod p force index (idx_cadprod_descricao)%1"
+    u" order by p.descricao, p.codprod limit ?) p"
+    u" left join estoquef e on e.codprod = p.codprod order by p.descricao, p.codprod, e.codfilial";
+constexpr auto kMatrizContar = u"select count(*) from cadprod p%1";
+// From the index: the page's products by key, with their branch rows.
+constexpr auto kMatrizPorChave =
+    u"select p.codprod, p.descricao, p.qtestoque, e.codfilial, e.qt from cadprod p"
+    u" left join estoquef e on e.codprod = p.codprod where p.codprod in (%1)";
 
 constexpr auto kHistorico =
     u"select codestoque, ifnull(numped, codnfentrada) codorig, punit, if(qt > 0, qt, 0) entrada,"
@@ -73,6 +84,9 @@ constexpr auto kBuscaDescricao =
 constexpr auto kBuscaReferencia =
     u"select codprod, descricao, Referencia, codfabricante, ean13, qtestoque, punit from cadprod"
     u" where Referencia like ? order by Referencia, codprod limit ?";
+
+constexpr auto kBuscaPorChave =
+    u"select codprod, descricao, Referencia, codfabricante, ean13, qtestoque, punit from cadprod where ";
 
 // A "contains" search walks the whole catalogue on the server: it may not
 // keep working there after its user has moved on.
@@ -276,50 +290,178 @@ std::vector<Filial> QueryStore::filiais()
     return out;
 }
 
-Matriz QueryStore::matriz(const FiltroMatriz& f)
+namespace {
+
+// The code the matrix's "Código" filter stands for: the digits of the text.
+std::optional<int> codigoDaMatriz(const QString& texto)
 {
-    Matriz m;
-    m.filiais = filiais();
+    QString digitos;
+    for (QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    bool ok = false;
+    const qlonglong codigo = digitos.toLongLong(&ok);
+    if (!ok || codigo <= 0 || codigo > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(codigo);
+}
+
+// Rows of (product, branch) in product order become the matrix's lines; a
+// row of a branch that no longer exists is not shown.
+void JuntaLinhas(const Rows& rows, const std::vector<Filial>& filiais, std::vector<LinhaMatriz>& linhas)
+{
     QHash<int, int> coluna;
-    for (size_t i = 0; i < m.filiais.size(); ++i)
-        coluna.insert(m.filiais[i].codigo, int(i));
-
-    QString sql = QString::fromUtf16(kMatriz);
-    Params params;
-    if (f.comEstoque)
-        sql += QStringLiteral(" and p.qtestoque > 0");
-    if (f.porCodigo) {
-        QString digitos;
-        for (QChar c : f.texto)
-            if (c.isDigit())
-                digitos += c;
-        bool ok = false;
-        const qlonglong codigo = digitos.toLongLong(&ok);
-        if (!ok || codigo <= 0 || codigo > std::numeric_limits<int>::max())
-            return m;  // no code: nothing matches
-        sql += QStringLiteral(" and p.codprod = ?");
-        params.push_back(int(codigo));
-    } else if (!f.texto.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and p.descricao like ?");
-        params.push_back(contem(f.texto.trimmed()));
-    }
-    sql += QString::fromUtf16(kMatrizFim);
-
-    for (const Row& r : db_.query(sql, params)) {
+    for (size_t i = 0; i < filiais.size(); ++i)
+        coluna.insert(filiais[i].codigo, int(i));
+    for (const Row& r : rows) {
         const int codprod = int(r.integer(u"codprod"));
-        if (m.linhas.empty() || m.linhas.back().codprod != codprod) {
+        if (linhas.empty() || linhas.back().codprod != codprod) {
             LinhaMatriz l;
             l.codprod = codprod;
             l.descricao = r.text(u"descricao");
             l.geral = r.decimal(u"qtestoque");
-            l.filiais.resize(m.filiais.size());
-            m.linhas.push_back(std::move(l));
+            l.filiais.resize(filiais.size());
+            linhas.push_back(std::move(l));
         }
         if (r.isNull(u"codfilial"))
             continue;
         const auto c = coluna.constFind(int(r.integer(u"codfilial")));
-        if (c != coluna.constEnd())  // a row of a branch that no longer exists is not shown
-            m.linhas.back().filiais[size_t(*c)] = r.decimal(u"qt");
+        if (c != coluna.constEnd())
+            linhas.back().filiais[size_t(*c)] = r.decimal(u"qt");
+    }
+}
+
+}  // namespace
+
+QString QueryStore::condicoesMatriz(const FiltroMatriz& f, Params& params) const
+{
+    QString w = QString::fromUtf16(kMatrizCondicoes);
+    if (f.comEstoque)
+        w += QStringLiteral(" and p.qtestoque > 0");
+    if (f.porCodigo) {
+        w += QStringLiteral(" and p.codprod = ?");
+        params.push_back(codigoDaMatriz(f.texto).value_or(0));
+    } else if (!f.texto.trimmed().isEmpty()) {
+        w += QStringLiteral(" and p.descricao like ?");
+        params.push_back(contem(f.texto.trimmed()));
+    }
+    return w;
+}
+
+std::optional<ConsultaIndice> QueryStore::consultaMatriz(const FiltroMatriz& f, bool atualizar)
+{
+    using namespace IndiceProdutos;
+    if (!indice_ || f.porCodigo)
+        return std::nullopt;
+    IndiceTabela* ix = atualizar ? IndiceProdutos::pronto(indice_, db_) : (indice_->pronto() ? indice_ : nullptr);
+    if (!ix)
+        return std::nullopt;
+    ConsultaIndice c;
+    const QString texto = f.texto.trimmed();
+    if (!texto.isEmpty()) {
+        c.colunas = {Descricao};
+        c.texto = texto;
+    }
+    const quint16 sim = ix->codigoCategoria(Revenda, u"S");
+    const quint16 naoExcluido = ix->codigoCategoria(Excluido, u"N");
+    const quint16 foraDeLinha = ix->codigoCategoria(ForaDeLinha, u"S");
+    const bool comEstoque = f.comEstoque;
+    c.aceita = [sim, naoExcluido, foraDeLinha, comEstoque](const IndiceTexto& x, int e) {
+        return x.categoria(Revenda, e) == sim && x.categoria(Excluido, e) == naoExcluido && !x.textoNulo(Descricao, e) &&
+               x.categoria(ForaDeLinha, e) != foraDeLinha && (!comEstoque || x.numero(Estoque, e) > 0);
+    };
+    return c;
+}
+
+PaginaMatriz QueryStore::matrizPagina(const FiltroMatriz& f, const std::vector<Filial>& filiais, const CursorMatriz& cursor,
+                                      int limite, bool contar)
+{
+    PaginaMatriz p;
+    if (f.porCodigo && !codigoDaMatriz(f.texto))
+        return p;  // no code: nothing matches
+    const bool primeira = cursor.inicioIndice == 0 && !cursor.depoisDe;
+    if (auto c = consultaMatriz(f, primeira)) {
+        c->inicio = cursor.inicioIndice;
+        c->limite = limite;
+        c->contar = contar;
+        const RespostaIndice r = indice_->buscar(*c);
+        if (contar)
+            p.total = r.total;
+        p.haMais = r.haMais;
+        p.proximo.inicioIndice = cursor.inicioIndice + int(r.chaves.size());
+        if (r.chaves.empty())
+            return p;
+        QStringList marcas;
+        Params params;
+        for (qint32 k : r.chaves) {
+            marcas << QStringLiteral("?");
+            params.push_back(int(k));
+        }
+        // The server answers in any order; the index's order is the list's.
+        QHash<int, Rows> porProduto;
+        for (Row& row : db_.query(QString::fromUtf16(kMatrizPorChave).arg(marcas.join(u',')), params))
+            porProduto[int(row.integer(u"codprod"))].push_back(std::move(row));
+        for (qint32 k : r.chaves) {
+            Rows& rows = porProduto[int(k)];
+            const auto filial = [](const Row& r) { return r.isNull(u"codfilial") ? -1 : r.integer(u"codfilial"); };
+            std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return filial(a) < filial(b); });
+            JuntaLinhas(rows, filiais, p.linhas);  // a product gone from the server is simply missing
+        }
+        return p;
+    }
+    Params params;
+    QString w = condicoesMatriz(f, params);
+    if (cursor.depoisDe) {
+        w += QStringLiteral(" and p.descricao >= ? and (p.descricao > ? or p.codprod > ?)");
+        params.push_back(cursor.depoisDe->first);
+        params.push_back(cursor.depoisDe->first);
+        params.push_back(cursor.depoisDe->second);
+    }
+    params.push_back(limite + 1);  // one more says whether there is a next page
+    const Rows rows = db_.query(db_.comLimiteDeTempo(QString::fromUtf16(kMatrizPagina).arg(w), kLimiteServidorMs), params);
+    JuntaLinhas(rows, filiais, p.linhas);
+    if (int(p.linhas.size()) > limite) {
+        p.linhas.resize(size_t(limite));
+        p.haMais = true;
+    }
+    if (!p.linhas.empty())
+        p.proximo.depoisDe = std::make_pair(p.linhas.back().descricao, p.linhas.back().codprod);
+    return p;
+}
+
+std::optional<qint64> QueryStore::contarMatriz(const FiltroMatriz& f)
+{
+    if (f.porCodigo && !codigoDaMatriz(f.texto))
+        return 0;
+    if (auto c = consultaMatriz(f, false)) {
+        c->limite = 0;
+        return indice_->buscar(*c).total;
+    }
+    Params params;
+    try {
+        return db_.scalar(db_.comLimiteDeTempo(QString::fromUtf16(kMatrizContar).arg(condicoesMatriz(f, params)),
+                                               kLimiteServidorMs),
+                          params)
+            .toLongLong();
+    } catch (const DbError& e) {
+        if (e.isTimeout())
+            return std::nullopt;
+        throw;
+    }
+}
+
+Matriz QueryStore::matriz(const FiltroMatriz& f, const std::function<bool(qint64 lidos)>& progresso)
+{
+    Matriz m;
+    m.filiais = filiais();
+    CursorMatriz c;
+    for (;;) {
+        PaginaMatriz p = matrizPagina(f, m.filiais, c, 2000);
+        for (LinhaMatriz& l : p.linhas)
+            m.linhas.push_back(std::move(l));
+        if (!p.haMais || (progresso && !progresso(qint64(m.linhas.size()))))
+            break;
+        c = p.proximo;
     }
     return m;
 }
@@ -338,6 +480,30 @@ QString QueryStore::condicoesHistorico(const FiltroHistorico& f, Params& params)
         params.push_back(*f.ate);
     }
     return w;
+}
+
+Rows QueryStore::historicoPagina(const FiltroHistorico& f, const std::optional<Row>& depoisDe, int limite)
+{
+    Params params;
+    QString sql = QString::fromUtf16(kHistorico) + condicoesHistorico(f, params);
+    if (depoisDe) {
+        // After the last movement shown in (date, code) order; a movement
+        // without a date comes first, as the server orders NULL.
+        const qint64 codigo = depoisDe->integer(u"codestoque");
+        if (depoisDe->isNull(u"dtestoque")) {
+            sql += QStringLiteral(" and (dtestoque is not null or codestoque > ?)");
+            params.push_back(codigo);
+        } else {
+            const QDate dia = depoisDe->date(u"dtestoque");
+            sql += QStringLiteral(" and dtestoque >= ? and (dtestoque > ? or codestoque > ?)");
+            params.push_back(dia);
+            params.push_back(dia);
+            params.push_back(codigo);
+        }
+    }
+    sql += QString::fromUtf16(kHistoricoFim) + QStringLiteral(" limit ?");
+    params.push_back(limite);
+    return db_.query(sql, params);
 }
 
 Rows QueryStore::historico(const FiltroHistorico& f)
@@ -361,5 +527,24 @@ TotaisHistorico QueryStore::totaisHistorico(const FiltroHistorico& f)
 
 Rows QueryStore::buscaProdutos(bool porReferencia, const QString& texto, int limite)
 {
-    return db_.query(porReferencia ? kBuscaReferencia : kBuscaDescricao, {contem(texto), limite});
+    using namespace IndiceProdutos;
+    if (IndiceTabela* ix = IndiceProdutos::pronto(indice_, db_)) {
+        ConsultaIndice c;
+        if (!texto.isEmpty()) {
+            c.colunas = {porReferencia ? int(Referencia) : int(Descricao)};
+            c.texto = texto;
+        }
+        c.ordem = porReferencia ? int(Referencia) : -1;
+        c.limite = limite;
+        c.contar = false;
+        // Every product, as the server's statement: only the text filters
+        // (a NULL is never LIKE anything, not even the empty text).
+        const int coluna = porReferencia ? int(Referencia) : int(Descricao);
+        c.aceita = [coluna](const IndiceTexto& x, int e) { return !x.textoNulo(coluna, e); };
+        return LinhasPorChave(db_, QString::fromUtf16(kBuscaPorChave), QStringLiteral("codprod"), QStringLiteral("codprod"),
+                              ix->buscar(c).chaves);
+    }
+    return db_.query(db_.comLimiteDeTempo(QString::fromUtf16(porReferencia ? kBuscaReferencia : kBuscaDescricao),
+                                          IndiceProdutos::kLimiteServidorMs),
+                     {contem(texto), limite});
 }

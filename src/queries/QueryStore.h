@@ -7,6 +7,7 @@
 #include "IndiceTabela.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,20 @@ struct Matriz {
     std::vector<LinhaMatriz> linhas;
 };
 
+// Where the next page of the matrix starts: a position in the index's
+// answer, or (read from the server) after the last product shown.
+struct CursorMatriz {
+    int inicioIndice = 0;
+    std::optional<std::pair<QString, int>> depoisDe;  // description, code
+};
+
+struct PaginaMatriz {
+    std::vector<LinhaMatriz> linhas;
+    bool haMais = false;
+    std::optional<qint64> total;  // products of the whole list, when counted
+    CursorMatriz proximo;
+};
+
 struct FiltroHistorico {
     int codprod = 0;
     std::optional<int> filial;
@@ -85,12 +100,26 @@ public:
     void garanteSemMarca();
     Row produto(int codprod);
 
-    // ---- stock matrix: the same few statements for any number of products
+    // ---- stock matrix: a page at a time, the same few statements for any page
     std::vector<Filial> filiais();
-    Matriz matriz(const FiltroMatriz& f);
+    // One page in description order (the branch columns in the order of
+    // filiais); the count when asked and cheap (from the index). Throws DbError.
+    PaginaMatriz matrizPagina(const FiltroMatriz& f, const std::vector<Filial>& filiais, const CursorMatriz& c,
+                              int limite, bool contar = false);
+    // The products of the list when the index is not there to count them,
+    // bounded in server time; nothing when the server stopped it.
+    std::optional<qint64> contarMatriz(const FiltroMatriz& f);
+    // The whole matrix, page after page (printing, spreadsheet). progresso
+    // hears how many products were read and answers false to stop.
+    Matriz matriz(const FiltroMatriz& f, const std::function<bool(qint64 lidos)>& progresso = {});
+    static constexpr int kPaginaMatriz = 200;
 
     // ---- branch stock history
+    // Every movement, in date order (printing).
     Rows historico(const FiltroHistorico& f);
+    // A page of it after the movement `depoisDe` (none: the first page), in
+    // the same order; one statement on the product's index.
+    Rows historicoPagina(const FiltroHistorico& f, const std::optional<Row>& depoisDe, int limite);
     TotaisHistorico totaisHistorico(const FiltroHistorico& f);
     // The history's product search: description or reference containing the text.
     Rows buscaProdutos(bool porReferencia, const QString& texto, int limite);
@@ -99,6 +128,8 @@ private:
     QString condicoes(const FiltroConsulta& f, Params& params) const;
     QString condicoesHistorico(const FiltroHistorico& f, Params& params) const;
     std::optional<ConsultaIndice> consultaDoIndice(const FiltroConsulta& f, bool atualizar);
+    std::optional<ConsultaIndice> consultaMatriz(const FiltroMatriz& f, bool atualizar);
+    QString condicoesMatriz(const FiltroMatriz& f, Params& params) const;
     Db& db_;
     IndiceTabela* indice_ = nullptr;
 };

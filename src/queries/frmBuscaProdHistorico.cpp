@@ -41,7 +41,9 @@ TfrmBuscaProdHistorico::TfrmBuscaProdHistorico(AppContext& ctx, EscolhaLinha esc
 
 Rows TfrmBuscaProdHistorico::buscar(const QString& texto)
 {
-    return QueryStore(ctx.db).buscaProdutos(rgFiltro && rgFiltro->checkedId() == 1, texto, limite + 1);
+    QueryStore store(ctx.db);
+    store.usarIndice(ctx.indiceProdutos.get());
+    return store.buscaProdutos(rgFiltro && rgFiltro->checkedId() == 1, texto, limite + 1);
 }
 
 QString TfrmBuscaProdHistorico::textoDaCelula(const Row& r, const Coluna& c) const

@@ -3,6 +3,7 @@
 #include "Campos.h"
 #include "Grade.h"
 #include "Impressos.h"
+#include "PesquisaLista.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,21 +13,58 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 
-void MatrizModel::carregar(Matriz m)
+MatrizModel::MatrizModel(QueryStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
+
+void MatrizModel::recarregar(const FiltroMatriz& f)
 {
+    Matriz m;
+    m.filiais = store_.filiais();
+    PaginaMatriz p = store_.matrizPagina(f, m.filiais, {}, QueryStore::kPaginaMatriz, true);
+    m.linhas = std::move(p.linhas);
     beginResetModel();
+    filtro_ = f;
     m_ = std::move(m);
     titulos_ = TitulosMatriz(m_);
+    cursor_ = p.proximo;
+    haMais_ = p.haMais;
+    total_ = haMais_ ? p.total : std::optional<qint64>(qint64(m_.linhas.size()));
     endResetModel();
 }
 
 int MatrizModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_.linhas.size()); }
 int MatrizModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_.filiais.size()) + 3; }
+
+bool MatrizModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && haMais_; }
+
+void MatrizModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !haMais_)
+        return;
+    PaginaMatriz p;
+    try {
+        p = store_.matrizPagina(filtro_, m_.filiais, cursor_, QueryStore::kPaginaMatriz);
+    } catch (const DbError& e) {
+        haMais_ = false;  // what is shown stays; the next "Atualizar" starts again
+        if (aoFalhar)
+            aoFalhar(e, rowCount());
+        return;
+    }
+    cursor_ = p.proximo;
+    haMais_ = p.haMais;
+    if (p.linhas.empty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + int(p.linhas.size()) - 1);
+    for (LinhaMatriz& l : p.linhas)
+        m_.linhas.push_back(std::move(l));
+    endInsertRows();
+}
 
 QVariant MatrizModel::data(const QModelIndex& index, int role) const
 {
@@ -58,6 +96,7 @@ QVariant MatrizModel::headerData(int section, Qt::Orientation o, int role) const
 TfrmConsultaEstoque::TfrmConsultaEstoque(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Consulta Estoque"), parent), store_(context.db)
 {
+    store_.usarIndice(context.indiceProdutos.get());
     setObjectName(QStringLiteral("TfrmConsultaEstoque"));
     abrirArquivo = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     const auto botao = [this](const char* nome, const QString& caption) {
@@ -105,7 +144,8 @@ TfrmConsultaEstoque::TfrmConsultaEstoque(AppContext& context, QWidget* parent)
     topo->addWidget(Label5);
     Panel2Layout->addLayout(topo);
 
-    matriz = new MatrizModel(this);
+    matriz = new MatrizModel(store_, this);
+    matriz->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     StringGrid1 = CriaGrade(Panel2, matriz, QStringLiteral("StringGrid1"), {});
     Panel2Layout->addWidget(StringGrid1, 1);
     resize(1300, 680);
@@ -133,12 +173,14 @@ void TfrmConsultaEstoque::btnAtualizarClick()
     f.texto = Edit1->text();
     f.comEstoque = CheckBox1->isChecked();
     try {
-        matriz->carregar(store_.matriz(f));
+        matriz->recarregar(f);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Não foi possível montar o estoque das filiais: a grade ficou como estava."), e);
+        if (e.isTimeout())
+            ctx.prompter.warning(TextoDaPesquisaDemorada(), QStringLiteral("Atenção"));
+        else
+            ctx.prompter.dbError(QStringLiteral("Não foi possível montar o estoque das filiais: a grade ficou como estava."), e);
         return;
     }
-    Label5->setText(QStringLiteral("%1").arg(matriz->rowCount(), 2, 10, QLatin1Char('0')));
     StringGrid1->setColumnWidth(0, 80);
     StringGrid1->setColumnWidth(1, 400);
     // Wide enough for the branch's name in the title.
@@ -146,11 +188,62 @@ void TfrmConsultaEstoque::btnAtualizarClick()
     for (int c = 2; c < matriz->columnCount(); ++c)
         StringGrid1->setColumnWidth(
             c, std::max(90, fm.horizontalAdvance(matriz->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16));
+    mostraContagem();
+    // Without the index the count is the server's: it comes once the page is on screen.
+    if (!matriz->total()) {
+        Label5->setText(QStringLiteral("..."));
+        QTimer::singleShot(0, this, [this, f] {
+            if (matriz->total() || !(matriz->filtro().texto == f.texto && matriz->filtro().comEstoque == f.comEstoque &&
+                                     matriz->filtro().porCodigo == f.porCodigo))
+                return;
+            try {
+                matriz->definirTotal(store_.contarMatriz(f));
+            } catch (const DbError&) {
+                // The list is on screen; the count stays unknown.
+            }
+            mostraContagem();
+        });
+    }
+}
+
+void TfrmConsultaEstoque::mostraContagem()
+{
+    const auto t = matriz->total();
+    Label5->setText(t ? QStringLiteral("%1").arg(*t, 2, 10, QLatin1Char('0')) : QStringLiteral("?"));
+}
+
+std::optional<Matriz> TfrmConsultaEstoque::matrizInteira()
+{
+    if (matriz->completo())
+        return matriz->matriz();
+    const qint64 total = matriz->total().value_or(0);
+    QProgressDialog barra(QStringLiteral("Lendo o estoque das filiais..."), QStringLiteral("Cancelar"), 0,
+                          int(std::min<qint64>(total, std::numeric_limits<int>::max())), this);
+    barra.setWindowModality(Qt::WindowModal);
+    barra.setMinimumDuration(300);
+    bool cancelado = false;
+    try {
+        Matriz m = store_.matriz(matriz->filtro(), [&](qint64 lidos) {
+            barra.setValue(int(std::min<qint64>(lidos, barra.maximum())));
+            QCoreApplication::processEvents();
+            cancelado = barra.wasCanceled();
+            return !cancelado;
+        });
+        if (cancelado)
+            return std::nullopt;
+        return m;
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível ler o estoque das filiais."), e);
+        return std::nullopt;
+    }
 }
 
 void TfrmConsultaEstoque::btnExcelClick()
 {
-    const Spreadsheet xls = PlanilhaMatriz(matriz->matriz(), QStringLiteral("Consulta Estoque"), QDateTime::currentDateTime());
+    const auto m = matrizInteira();
+    if (!m)
+        return;
+    const Spreadsheet xls = PlanilhaMatriz(*m, QStringLiteral("Consulta Estoque"), QDateTime::currentDateTime());
     const QString caminho = ctx.settings.rootPath(QStringLiteral("C:\\bkp\\Estoque.xlsx"));
     QString motivo;
     if (!xls.save(caminho, &motivo)) {
@@ -166,7 +259,10 @@ void TfrmConsultaEstoque::btnExcelClick()
 
 void TfrmConsultaEstoque::btnImprimirClick()
 {
+    const auto m = matrizInteira();
+    if (!m)
+        return;
     TextReport rep(&ctx.prompter);
-    ImprimeMatriz(rep, matriz->matriz(), QStringLiteral("Consulta Estoque"), ctx.sessao.login, QDateTime::currentDateTime());
+    ImprimeMatriz(rep, *m, QStringLiteral("Consulta Estoque"), ctx.sessao.login, QDateTime::currentDateTime());
     rep.show(ctx, this);
 }

@@ -17,12 +17,54 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 
-void HistoricoModel::carregar(Rows rows)
+HistoricoModel::HistoricoModel(QueryStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
+
+void HistoricoModel::recarregar(const FiltroHistorico& f)
+{
+    Rows primeira = store_.historicoPagina(f, std::nullopt, kPagina + 1);
+    beginResetModel();
+    filtro_ = f;
+    fim_ = int(primeira.size()) <= kPagina;
+    if (!fim_)
+        primeira.pop_back();
+    rows_ = std::move(primeira);
+    endResetModel();
+}
+
+void HistoricoModel::limpar()
 {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.clear();
+    fim_ = true;
     endResetModel();
+}
+
+bool HistoricoModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !fim_; }
+
+void HistoricoModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || fim_ || rows_.empty())
+        return;
+    Rows mais;
+    try {
+        mais = store_.historicoPagina(filtro_, rows_.back(), kPagina + 1);
+    } catch (const DbError& e) {
+        fim_ = true;  // what is shown stays; "Pesquisar" starts again
+        if (aoFalhar)
+            aoFalhar(e, rowCount());
+        return;
+    }
+    fim_ = int(mais.size()) <= kPagina;
+    if (!fim_)
+        mais.pop_back();
+    if (mais.empty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + mais.size()) - 1);
+    for (Row& r : mais)
+        rows_.push_back(std::move(r));
+    endInsertRows();
 }
 
 int HistoricoModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
@@ -119,7 +161,8 @@ TfrmHistoricoEstoqueFilial::TfrmHistoricoEstoqueFilial(AppContext& context, int 
     g->setColumnStretch(5, 1);
     Panel2Layout->addLayout(g);
 
-    qryHistorico = new HistoricoModel(this);
+    qryHistorico = new HistoricoModel(store_, this);
+    qryHistorico->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     DBGrid1 = CriaGrade(Panel2, qryHistorico, QStringLiteral("DBGrid1"), {80, 80, 80, 80, 80, 80, 0, 50, 100},
                         HistoricoModel::Historico);
     Panel2Layout->addWidget(DBGrid1, 1);
@@ -223,15 +266,31 @@ void TfrmHistoricoEstoqueFilial::btnPesquisaClick()
         return;
     }
     const FiltroHistorico f = filtro();
-    Rows rows;
     try {
-        rows = store_.historico(f);
-        totais_ = store_.totaisHistorico(f);
+        qryHistorico->recarregar(f);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler o histórico do produto: a lista ficou como estava."), e);
         return;
     }
-    qryHistorico->carregar(std::move(rows));
+    // The totals read every movement of the period: they follow the page.
+    for (QLabel* l : {totalentrada, totalsaidas, total, diferencial})
+        l->setText(QStringLiteral("..."));
+    const int pedido = ++totaisPedidos_;
+    QTimer::singleShot(0, this, [this, f, pedido] {
+        if (pedido != totaisPedidos_)
+            return;  // a newer search asks for its own
+        try {
+            totais_ = store_.totaisHistorico(f);
+        } catch (const DbError& e) {
+            ctx.prompter.dbError(QStringLiteral("Não foi possível somar o histórico do produto."), e);
+            return;
+        }
+        mostraTotais();
+    });
+}
+
+void TfrmHistoricoEstoqueFilial::mostraTotais()
+{
     totalentrada->setText(qtTexto(totais_.totalEntrada));
     totalsaidas->setText(qtTexto(totais_.totalSaidas));
     total->setText(QString::number(totais_.total));
@@ -255,7 +314,17 @@ void TfrmHistoricoEstoqueFilial::btnImprimirClick()
         c.filial = lkpFIlial->currentText();
     c.login = ctx.sessao.login;
     c.agora = QDateTime::currentDateTime();
+    // Every movement of the period, not only the pages scrolled through.
+    Rows todas;
+    try {
+        todas = qryHistorico->completo() ? qryHistorico->linhas() : store_.historico(filtro());
+        totais_ = store_.totaisHistorico(filtro());
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível ler o histórico do produto para imprimir."), e);
+        return;
+    }
+    mostraTotais();
     TextReport rep(&ctx.prompter);
-    ImprimeHistorico(rep, qryHistorico->linhas(), totais_, c);
+    ImprimeHistorico(rep, todas, totais_, c);
     rep.show(ctx, this);
 }

@@ -1,5 +1,6 @@
 // The stock matrix of the branches and the branch stock history.
 #include "Impressos.h"
+#include "IndiceProdutos.h"
 #include "QueryFixture.h"
 #include "QueryStore.h"
 #include "TestApp.h"
@@ -62,11 +63,120 @@ TEST_F(Estoque, MatrixStatementsDoNotGrowWithProducts)
     w.Edit1->setText("ZMX");
     const quint64 antes = db().statementCount();
     w.btnAtualizarClick();
-    EXPECT_EQ(w.matriz->rowCount(), 300);
+    EXPECT_EQ(w.matriz->rowCount(), QueryStore::kPaginaMatriz);
     EXPECT_LE(db().statementCount() - antes, 2u);
+    QCoreApplication::processEvents();  // the count follows the page
     EXPECT_EQ(w.Label5->text(), "300");
     db().exec(u"delete from estoquef where codprod between 93001 and 93503");
     db().exec(u"delete from cadprod where codprod between 93001 and 93503");
+}
+
+// The matrix opens on its first page whatever the catalogue holds and pages
+// as the grid scrolls; the index and the server give the same pages, the
+// same count and the same whole list (equal descriptions ordered by code).
+TEST_F(Estoque, MatrixPagesFromTheIndexAndFromTheServerAlike)
+{
+    db().exec(u"insert into cadprod (codprod, descricao, materiaprima, Excluido, revenda, qtestoque, foradelinha)"
+              u" select 94000 + seq, concat('ZMP ', lpad(seq mod 150, 3, '0'), if(seq mod 7 = 0, ' ANEL', '')), 'N', 'N',"
+              u" if(seq mod 11 = 0, 'N', 'S'), seq mod 3, case seq mod 13 when 0 then 'S' when 1 then null else 'N' end"
+              u" from seq_1_to_450");
+    db().exec(u"insert into estoquef (codprod, codfilial, qt) select codprod, 1 + codprod mod 2, 1 from cadprod"
+              u" where codprod between 94001 and 94450");
+    auto indice = IndiceProdutos::criar();
+    indice->iniciar(testDb().params());
+    ASSERT_TRUE(indice->esperar(60000)) << indice->falha().toStdString();
+    QueryStore servidor(db()), comIndice(db());
+    comIndice.usarIndice(indice.get());
+    const auto codigos = [](const std::vector<LinhaMatriz>& ls) {
+        std::vector<std::pair<int, std::vector<std::optional<Decimal>>>> v;
+        for (const LinhaMatriz& l : ls)
+            v.emplace_back(l.codprod, l.filiais);
+        return v;
+    };
+    const std::vector<Filial> filiais = servidor.filiais();
+    for (const FiltroMatriz& f : {FiltroMatriz{false, "ZMP", false}, FiltroMatriz{false, "ZMP", true},
+                                  FiltroMatriz{false, "anel", false}, FiltroMatriz{false, "", false},
+                                  FiltroMatriz{true, "94014", false}, FiltroMatriz{true, "94013", false}}) {
+        SCOPED_TRACE((f.texto + (f.comEstoque ? " com estoque" : "") + (f.porCodigo ? " codigo" : "")).toStdString());
+        EXPECT_EQ(codigos(comIndice.matriz(f).linhas), codigos(servidor.matriz(f).linhas));
+        EXPECT_EQ(comIndice.contarMatriz(f), servidor.contarMatriz(f));
+        // Page after page: each page one statement from the server, no row twice.
+        CursorMatriz cs, ci;
+        std::vector<LinhaMatriz> todasS, todasI;
+        for (int i = 0; i < 10; ++i) {
+            const quint64 antes = db().statementCount();
+            PaginaMatriz ps = servidor.matrizPagina(f, filiais, cs, 70);
+            EXPECT_EQ(db().statementCount() - antes, 1u);
+            PaginaMatriz pi = comIndice.matrizPagina(f, filiais, ci, 70);
+            EXPECT_EQ(codigos(pi.linhas), codigos(ps.linhas));
+            EXPECT_EQ(pi.haMais, ps.haMais);
+            todasS.insert(todasS.end(), ps.linhas.begin(), ps.linhas.end());
+            cs = ps.proximo;
+            ci = pi.proximo;
+            if (!ps.haMais)
+                break;
+        }
+        EXPECT_EQ(codigos(todasS), codigos(servidor.matriz(f).linhas));
+    }
+
+    // The history's product search: by description or reference, the index
+    // answers as the server does (accents, case, the % of LIKE as a letter).
+    db().exec(u"update cadprod set Referencia = concat('R', codprod - 94000, '%') where codprod between 94001 and 94060");
+    indice->atualizar(db());
+    const auto chaves = [](const Rows& rs) {
+        std::vector<qint64> v;
+        for (const Row& r : rs)
+            v.push_back(r.integer(u"codprod"));
+        return v;
+    };
+    for (bool porReferencia : {false, true})
+        for (const QString t : {"zmp 01", "ANEL", "R1", "%", "0%", "ZMP", "nada disso", ""}) {
+            SCOPED_TRACE(t.toStdString());
+            EXPECT_EQ(chaves(comIndice.buscaProdutos(porReferencia, t, 30)), chaves(servidor.buscaProdutos(porReferencia, t, 30)));
+        }
+
+    // The screen: the first page at once, the next as the grid scrolls.
+    TestApp app(db());
+    TfrmConsultaEstoque w(app.ctx());
+    w.Edit1->setText("ZMP");
+    w.btnAtualizarClick();
+    EXPECT_EQ(w.matriz->rowCount(), QueryStore::kPaginaMatriz);
+    QCoreApplication::processEvents();  // the server's count follows the page
+    const qint64 total = *servidor.contarMatriz({false, "ZMP", false});
+    EXPECT_EQ(w.Label5->text(), QString::number(total));
+    while (w.matriz->canFetchMore({}))
+        w.matriz->fetchMore({});
+    EXPECT_EQ(w.matriz->rowCount(), total);
+    EXPECT_TRUE(app.prompter().records().empty());
+    db().exec(u"delete from estoquef where codprod between 94001 and 94450");
+    db().exec(u"delete from cadprod where codprod between 94001 and 94450");
+}
+
+// A page that cannot be read ends the list there and says so; printing reads
+// the whole list, not only what was scrolled.
+TEST_F(Estoque, MatrixPageThatFailsIsToldAndPrintingReadsEverything)
+{
+    db().exec(u"insert into cadprod (codprod, descricao, materiaprima, Excluido, revenda, qtestoque)"
+              u" select 95000 + seq, concat('ZMQ ', lpad(seq, 3, '0')), 'N', 'N', 'S', 1 from seq_1_to_250");
+    TestApp app(db());
+    TfrmConsultaEstoque w(app.ctx());
+    w.Edit1->setText("ZMQ");
+    w.btnAtualizarClick();
+    ASSERT_EQ(w.matriz->rowCount(), QueryStore::kPaginaMatriz);
+    db().exec(u"rename table estoquef to estoquef_fora");
+    w.matriz->fetchMore({});
+    QCoreApplication::processEvents();
+    db().exec(u"rename table estoquef_fora to estoquef");
+    EXPECT_EQ(w.matriz->rowCount(), QueryStore::kPaginaMatriz);
+    EXPECT_FALSE(w.matriz->canFetchMore({}));
+    ASSERT_EQ(app.prompter().records().size(), 1u);
+    EXPECT_TRUE(app.prompter().records()[0].text.contains("A lista parou nas primeiras 200 linhas"))
+        << app.prompter().records()[0].text.toStdString();
+
+    QueryStore store(db());
+    const Matriz m = store.matriz({false, "ZMQ", false});
+    EXPECT_EQ(m.linhas.size(), 250u);
+    db().exec(u"delete from cadprod where codprod between 95001 and 95250");
 }
 
 TEST_F(Estoque, MatrixFiltersEmptyCellOnScreenZeroOnPaper)
@@ -184,6 +294,8 @@ TEST_F(Estoque, HistoryListsPeriodAndBranchWithTotals)
     EXPECT_EQ(w.dt1->date(), QDate::currentDate().addDays(-30));
     EXPECT_EQ(w.lkpFIlial->currentText(), "MATRIZ LIMEIRA");
     ASSERT_EQ(w.qryHistorico->rowCount(), 2);
+    EXPECT_EQ(w.total->text(), "...");  // the totals follow the page
+    QCoreApplication::processEvents();
     const auto cel = [&](int r, int c) { return w.qryHistorico->index(r, c).data().toString(); };
     // By date: yesterday's entry first, today's exit (the last day) after it.
     EXPECT_EQ(cel(0, HistoricoModel::Origem), "555");
@@ -204,6 +316,7 @@ TEST_F(Estoque, HistoryListsPeriodAndBranchWithTotals)
     EXPECT_EQ(w.qryHistorico->rowCount(), 3);
     w.cbDatas->setChecked(false);
     w.btnPesquisaClick();
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.qryHistorico->rowCount(), 4);
     EXPECT_EQ(w.diferencial->text(), "8");
     // A period the wrong way round is refused and leaves the list.
@@ -213,6 +326,53 @@ TEST_F(Estoque, HistoryListsPeriodAndBranchWithTotals)
     w.btnPesquisaClick();
     EXPECT_TRUE(app.prompter().said("A data inicial é posterior à data final."));
     EXPECT_EQ(w.qryHistorico->rowCount(), 4);
+}
+
+// A long history pages in (date, code) order, movements without a date
+// first and equal dates by code, the same rows as one read of everything,
+// with or without a branch and a period.
+TEST_F(Estoque, HistoryPagesAsOneReadOfEverything)
+{
+    db().exec(u"insert into estoquefilial (codprod, codfilial, qt, Tipo, historico, dtestoque)"
+              u" select 92002, 1 + seq mod 2, 1, 'E', concat('MOV ', seq),"
+              u" if(seq mod 50 = 0, null, current_date - interval (seq mod 37) day) from seq_1_to_470");
+    QueryStore store(db());
+    const auto codigos = [](const Rows& rs) {
+        std::vector<qint64> v;
+        for (const Row& r : rs)
+            v.push_back(r.integer(u"codestoque"));
+        return v;
+    };
+    FiltroHistorico comFilial{92002, 1, std::nullopt, std::nullopt};
+    FiltroHistorico semFilial{92002, std::nullopt, std::nullopt, std::nullopt};
+    FiltroHistorico periodo{92002, std::nullopt, QDate::currentDate().addDays(-10), QDate::currentDate()};
+    for (const FiltroHistorico& f : {comFilial, semFilial, periodo}) {
+        Rows paginas;
+        std::optional<Row> depois;
+        for (;;) {
+            const quint64 antes = db().statementCount();
+            Rows p = store.historicoPagina(f, depois, 60);
+            EXPECT_EQ(db().statementCount() - antes, 1u);
+            if (p.empty())
+                break;
+            depois = p.back();
+            paginas.insert(paginas.end(), p.begin(), p.end());
+        }
+        EXPECT_EQ(codigos(paginas), codigos(store.historico(f)));
+    }
+
+    TestApp app(db());
+    TfrmHistoricoEstoqueFilial w(app.ctx(), 92002);
+    w.cbFilial->setChecked(false);
+    w.cbDatas->setChecked(false);
+    w.btnPesquisaClick();
+    EXPECT_EQ(w.qryHistorico->rowCount(), HistoricoModel::kPagina);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.total->text(), "470");  // every movement, not the page
+    while (w.qryHistorico->canFetchMore({}))
+        w.qryHistorico->fetchMore({});
+    EXPECT_EQ(codigos(w.qryHistorico->linhas()), codigos(store.historico(semFilial)));
+    db().exec(u"delete from estoquefilial where codprod = 92002 and historico like 'MOV %'");
 }
 
 TEST_F(Estoque, HistoryPrintout)

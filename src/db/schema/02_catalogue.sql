@@ -458,6 +458,7 @@ CREATE TABLE IF NOT EXISTS estoquefilial (
   hrestoque    time          DEFAULT NULL,
   PRIMARY KEY (codestoque),
   KEY idx_estoquefilial_prod (codprod, codfilial, dtestoque),
+  KEY idx_estoquefilial_prod_dt (codprod, dtestoque),
   KEY idx_estoquefilial_numped (numped),
   KEY idx_estoquefilial_codcli (codcli),
   KEY idx_estoquefilial_dt (dtestoque)
