@@ -35,7 +35,7 @@ TEST(TraducoesQt, MessageBoxesSpeakPortuguese)
     erro.setDetailedText("detalhe técnico");
     erro.show();
     QApplication::processEvents();
-    EXPECT_TRUE(textos(erro).contains("&Mostrar detalhes...")) << junta(textos(erro));
+    EXPECT_TRUE(textos(erro).contains("Mostrar detalhes...")) << junta(textos(erro));
     EXPECT_FALSE(textos(erro).join(' ').contains("Details")) << junta(textos(erro));
     erro.close();
 

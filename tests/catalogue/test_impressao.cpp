@@ -233,19 +233,21 @@ TEST_F(Impressao, DuplicationSearchSaysWhenTheListIsCutAndRefusesAnEmptyPick)
 // The longest texts the columns hold stay in their own column on paper.
 TEST_F(Impressao, ProductListKeepsLongTextsInTheirColumns)
 {
-    db().exec(u"INSERT INTO cadsecao (codsecao, secao) VALUES (904, ?)", {QStringLiteral("ZZ SECAO DE NOME MUITO COMPRIDO ").repeated(2)});
+    db().exec(u"INSERT INTO cadsecao (codsecao, secao) VALUES (974, ?)", {QStringLiteral("ZZ SECAO DE NOME MUITO COMPRIDO ").repeated(2).left(60)});
     db().exec(u"INSERT INTO cadprod (codprod, descricao, Referencia, codsecao, qtestoque, Excluido) VALUES"
-              u" (90401, ?, ?, 904, -1234567.125, 'N'), (90402, 'ZZL CURTO', 'R', 904, 1, 'N')",
-              {QStringLiteral("ZZL ") + QString(116, u'D'), QString(40, u'R')});
+              u" (97401, ?, ?, 974, -1234567.125, 'N'), (97402, 'ZQW CURTO', 'R', 974, 1, 'N')",
+              {QStringLiteral("ZQW ") + QString(116, u'D'), QString(40, u'R')});
+    TestApp app(db());
+    registerCatalogueScreens(app.screens());
+    TfrmCadastroProdutos tela(app.ctx());
+    tela.edtLocalizaProduto->setText(QStringLiteral("ZQW "));
     ProductStore store(db());
-    FiltroLista f;
-    f.texto = QStringLiteral("ZZL ");
-    const Rows rows = TfrmRelProdutos::produtos(store, f);
+    const Rows rows = TfrmRelProdutos::produtos(store, tela.filtroDaTela());
     ASSERT_EQ(rows.size(), 2u);
     TextReport rep;
     TfrmRelProdutos::monta(rep, rows, QString());
     EXPECT_EQ(Sobreposicoes(rep), QStringList());
-    EXPECT_TRUE(rep.toText(1).contains("ZZL DDDD"));
+    EXPECT_TRUE(rep.toText(1).contains("ZQW DDDD"));
     EXPECT_TRUE(rep.toText(1).contains("-1234567,125"));
-    db().exec(u"DELETE FROM cadprod WHERE codprod IN (90401, 90402)");
+    db().exec(u"DELETE FROM cadprod WHERE codprod IN (97401, 97402)");
 }

@@ -69,9 +69,10 @@ TEST_F(GanchosImpressao, TheOrderReceiptGoesRawToTheReceiptPrinterElseToThePage)
     TestApp app(db());
     registerPrintingScreens(app.screens());
     app.settings().setValue(QStringLiteral("paths/root"), app.root());
-    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
-        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
-    app.ctx().parametros.set(QStringLiteral("ImpCupom"), QStringLiteral("S"));
+    // The documents read the branch's parameters again when they print: only the receipt.
+    db().exec(u"UPDATE cadparametos SET ImpLaser = 'N', ImpCupom = 'S', ImpMatricial = 'N', ImpRomaneio = 'N',"
+              u" ImpComFotos = 'N', ImpComEntrega = 'N', ImpOSGrafica = 'N' WHERE CodFilial = ?",
+              {app.ctx().sessao.codempresa.toInt()});
     QWidget janela;
 
     // No receipt profile: the page preview, as always.
