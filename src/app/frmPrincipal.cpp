@@ -254,7 +254,7 @@ TfrmPrincipal::TfrmPrincipal(AppContext& context, QWidget* parent) : QMainWindow
     Timer1Timer();
     CadClienteUpdate();
 
-    setFixedSize(1099, 658 + menuBar()->sizeHint().height());
+    setFixedSize(1346, 658 + menuBar()->sizeHint().height());
 }
 
 TfrmPrincipal::~TfrmPrincipal() = default;
