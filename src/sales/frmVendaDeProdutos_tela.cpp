@@ -432,7 +432,7 @@ QWidget* TfrmVendaDeProdutos::montaTotais()
     auto* g = new QGroupBox(QStringLiteral("Totais"), Panel2);
     g->setFixedWidth(300);
     auto* f = new QGridLayout(g);
-    f->setVerticalSpacing(4);
+    f->setVerticalSpacing(1);  // eleven rows: the screen must fit 1366×768
     int r = 0;
     auto linha = [&](const QString& rotulo, const QString& name) {
         auto* rot = new QLabel(rotulo, g);
