@@ -3,8 +3,9 @@
 // it, one item insertion with its stock and totals writes, an item with the
 // screen's refresh on a small order and on one of 1,000 items (and the full
 // re-read for comparison), the totals of an order of 1,000 items, opening
-// such an order into the item grid's model, saving an order; and the branch
-// stock matrix and history that the stock query screens will send.
+// such an order into the item grid's model, saving an order. The stock
+// matrix and the branch history are measured through their screens' store
+// in bench_queries.
 //
 // Benchmarks that write undo their writes with the timer paused, so that the
 // data is left as the generator made it (scripts/bench checks it).
@@ -525,74 +526,6 @@ bool registraGravaPedido()
 }
 const bool gravaPedidoRegistrado = registraGravaPedido<SalesOrderStore>();
 
-// ------------------------------------------------------------ branch stock screens
-//
-// The stock query screens are not written yet: these are the statements such
-// a screen sends (one statement each, values bound), so that their cost on a
-// big catalogue is known before the screen is built.
-
-// The stock matrix: the branches, then one page of products with one column
-// per branch read by a subquery on the branch stock key, and the count for
-// "Itens:". One statement per product and branch becomes three in all.
-constexpr auto kFiliais = u"select codempresa, apelido from cadempresa order by codempresa";
-constexpr auto kMatrizFiltro =
-    u" from cadprod p where p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S' and p.descricao is not null"
-    u" and p.revenda = 'S' and p.descricao like ?";
-constexpr auto kMatrizColuna = u", (select e.qt from estoquef e where e.codprod = p.codprod and e.codfilial = ?) filial%1";
-
-void BM_EstoqueFiliais(benchmark::State& state, const char* texto)
-{
-    bench::guard(state, [&] {
-        const QString padrao = texto[0] ? bench::contains(QString::fromUtf8(texto)) : QStringLiteral("%");
-        qint64 n = 0, total = 0;
-        runCounted(state, [&](Db& db) {
-            const Rows filiais = db.query(kFiliais);
-            QString colunas;
-            Params params;
-            for (const Row& f : filiais) {
-                colunas += QString::fromUtf16(kMatrizColuna).arg(f.integer(u"codempresa"));
-                params.push_back(f.integer(u"codempresa"));
-            }
-            params.push_back(padrao);
-            params.push_back(200);
-            const Rows matriz = db.query(QStringLiteral("select p.codprod, p.descricao, p.qtestoque") + colunas +
-                                             QString::fromUtf16(kMatrizFiltro) +
-                                             QStringLiteral(" order by p.descricao, p.codprod limit ?"),
-                                         params);
-            n = qint64(matriz.size());
-            total = db.scalar(QStringLiteral("select count(*)") + QString::fromUtf16(kMatrizFiltro), {padrao}).toLongLong();
-        });
-        state.counters["rows"] = double(n);
-        state.counters["total"] = double(total);
-    });
-}
-
-// The history of one product in one branch over a period: the movements and
-// their totals.
-constexpr auto kHistorico =
-    u"select codestoque, ifnull(numped, codnfentrada) codorig, punit, if(qt > 0, qt, 0) entrada,"
-    u" if(qt < 0, -qt, 0) saida, tipo, usuario, historico from estoquefilial"
-    u" where codprod = ? and codfilial = ? and dtestoque between ? and ? order by dtestoque, codestoque";
-constexpr auto kHistoricoTotais =
-    u"select count(*) total, ifnull(sum(if(qt > 0, qt, 0)), 0) totalentrada, ifnull(sum(if(qt < 0, qt, 0)), 0) totalsaidas,"
-    u" ifnull(sum(qt), 0) diferencial from estoquefilial where codprod = ? and codfilial = ? and dtestoque between ? and ?";
-
-void BM_HistoricoEstoqueFilial(benchmark::State& state, int dias)
-{
-    bench::guard(state, [&] {
-        const qint64 codprod = bench::metaInt(QStringLiteral("busy_product"));
-        const qint64 filial = bench::metaInt(QStringLiteral("busy_branch"));
-        const QDate hoje = QDate::currentDate();
-        const Params params{codprod, filial, hoje.addDays(-dias), hoje};
-        qint64 n = 0;
-        runCounted(state, [&](Db& db) {
-            n = qint64(db.query(kHistorico, params).size());
-            benchmark::DoNotOptimize(db.first(kHistoricoTotais, params));
-        });
-        state.counters["rows"] = double(n);
-    });
-}
-
 // ------------------------------------------------------------ pricing (no database)
 
 void BM_CalculaMargem(benchmark::State& state)
@@ -644,15 +577,6 @@ const bool registered = [] {
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
-    for (const char* t : {"", "ANEL"})
-        benchmark::RegisterBenchmark((std::string("BM_EstoqueFiliais/") + (*t ? t : "todos")).c_str(), BM_EstoqueFiliais, t)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-    for (int dias : {30, 3650})
-        benchmark::RegisterBenchmark(("BM_HistoricoEstoqueFilial/" + std::to_string(dias) + "_dias").c_str(),
-                                     BM_HistoricoEstoqueFilial, dias)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

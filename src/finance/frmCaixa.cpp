@@ -1,5 +1,7 @@
 #include "frmCaixa.h"
 
+#include "ItemDaGrade.h"
+
 #include "Caixa.h"
 #include "Campos.h"
 #include "Formato.h"
@@ -13,16 +15,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-
-namespace {
-QStandardItem* item(const QString& t, bool direita = false)
-{
-    auto* i = new QStandardItem(t);
-    if (direita)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return i;
-}
-}  // namespace
 
 TfrmCaixa::TfrmCaixa(AppContext& context, QWidget* parent)
     : TfrmModelo(context, QStringLiteral("Caixa"), parent), store_(context.db)
@@ -103,8 +95,8 @@ void TfrmCaixa::Carrega()
     dia_ = store_.caixa(filial(), data_);
     mdl->removeRows(0, mdl->rowCount());
     for (const MovimentoCaixa& m : dia_.movimentos) {
-        QList<QStandardItem*> l = {item(m.hora.toString(QStringLiteral("HH:mm"))), item(m.origem), item(m.historico),
-                                   item(m.meio), item(moeda(m.valor), true)};
+        QList<QStandardItem*> l = {ItemDaGrade(m.hora.toString(QStringLiteral("HH:mm"))), ItemDaGrade(m.origem), ItemDaGrade(m.historico),
+                                   ItemDaGrade(m.meio), ItemDaGrade(moeda(m.valor), true)};
         if (m.valor.isNegative())
             for (QStandardItem* x : l)
                 x->setForeground(Qt::red);
@@ -112,7 +104,7 @@ void TfrmCaixa::Carrega()
     }
     mdlMeios->removeRows(0, mdlMeios->rowCount());
     for (const auto& [meio, total] : Caixa::totaisPorMeio(dia_.movimentos))
-        mdlMeios->appendRow({item(meio), item(moeda(total), true)});
+        mdlMeios->appendRow({ItemDaGrade(meio), ItemDaGrade(moeda(total), true)});
     lblSaldoInicial->setText(moeda(dia_.saldoInicial));
     lblEsperado->setText(moeda(dia_.calculado));
     lblSituacao->setText(dia_.fechado ? QStringLiteral("FECHADO por %1 - contado %2, diferença %3")

@@ -1,5 +1,7 @@
 #include "frmTitulos.h"
 
+#include "ItemDaGrade.h"
+
 #include "Campos.h"
 #include "Formato.h"
 #include "Grade.h"
@@ -26,13 +28,6 @@ const QStringList kColunas = {QStringLiteral("Título"),     QStringLiteral("Ped
                               QStringLiteral("Atraso"),     QStringLiteral("Valor"),     QStringLiteral("Quitação"),
                               QStringLiteral("Pago"),       QStringLiteral("Meio"),      QStringLiteral("Baixa")};
 
-QStandardItem* item(const QString& t, bool direita = false)
-{
-    auto* i = new QStandardItem(t);
-    if (direita)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return i;
-}
 }  // namespace
 
 TfrmTitulos::TfrmTitulos(AppContext& context, QWidget* parent)
@@ -176,18 +171,18 @@ void TfrmTitulos::acrescenta(const Rows& rs)
         const Row& r = rs[size_t(i)];
         const bool aberto = r.isNull(u"dtquitacao");
         const qint64 atraso = r.isNull(u"dtvencimento") ? 0 : r.integer(u"atraso");
-        QList<QStandardItem*> l = {item(r.text(u"codrec"), true),
-                                   item(r.text(u"numped"), true),
-                                   item(r.text(u"codcli"), true),
-                                   item(r.text(u"cliente")),
-                                   item(r.text(u"parcela")),
-                                   item(FormatarData(r.date(u"dtvencimento"))),
-                                   item(atraso > 0 ? QString::number(atraso) : QString(), true),
-                                   item(moeda(r.decimal(u"vlliq")), true),
-                                   item(FormatarData(r.date(u"dtquitacao"))),
-                                   item(aberto || r.isNull(u"vlpago") ? QString() : moeda(r.decimal(u"vlpago")), true),
-                                   item(r.text(u"moeda")),
-                                   item(r.text(u"codbaixa"), true)};
+        QList<QStandardItem*> l = {ItemDaGrade(r.text(u"codrec"), true),
+                                   ItemDaGrade(r.text(u"numped"), true),
+                                   ItemDaGrade(r.text(u"codcli"), true),
+                                   ItemDaGrade(r.text(u"cliente")),
+                                   ItemDaGrade(r.text(u"parcela")),
+                                   ItemDaGrade(FormatarData(r.date(u"dtvencimento"))),
+                                   ItemDaGrade(atraso > 0 ? QString::number(atraso) : QString(), true),
+                                   ItemDaGrade(moeda(r.decimal(u"vlliq")), true),
+                                   ItemDaGrade(FormatarData(r.date(u"dtquitacao"))),
+                                   ItemDaGrade(aberto || r.isNull(u"vlpago") ? QString() : moeda(r.decimal(u"vlpago")), true),
+                                   ItemDaGrade(r.text(u"moeda")),
+                                   ItemDaGrade(r.text(u"codbaixa"), true)};
         if (aberto && atraso > 0)
             for (QStandardItem* x : l)
                 x->setForeground(Qt::red);

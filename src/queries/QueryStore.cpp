@@ -93,6 +93,17 @@ constexpr auto kBuscaPorChave =
 constexpr int kLimiteServidorMs = 3000;
 
 QString contem(const QString& t) { return u'%' + EscaparLike(t) + u'%'; }
+
+// "?,?,?" for an IN list of keys, each key bound as a value.
+QString ListaDeChaves(const std::vector<qint32>& chaves, Params& params)
+{
+    QStringList marcas;
+    for (qint32 k : chaves) {
+        marcas << QStringLiteral("?");
+        params.push_back(int(k));
+    }
+    return marcas.join(u',');
+}
 QString comeca(const QString& t) { return EscaparLike(t) + u'%'; }
 
 }  // namespace
@@ -200,13 +211,8 @@ std::optional<ConsultaIndice> QueryStore::consultaDoIndice(const FiltroConsulta&
         const std::vector<qint32> veiculos = ix->buscar(v).chaves;
         emPedido = std::make_shared<QSet<qint32>>();
         if (!veiculos.empty()) {
-            QStringList marcas;
             Params params;
-            for (qint32 k : veiculos) {
-                marcas << QStringLiteral("?");
-                params.push_back(int(k));
-            }
-            for (const Row& r : db_.query(QString::fromUtf16(kVeiculosEmPedido).arg(marcas.join(u',')), params))
+            for (const Row& r : db_.query(QString::fromUtf16(kVeiculosEmPedido).arg(ListaDeChaves(veiculos, params)), params))
                 emPedido->insert(qint32(r.integer(u"codprod")));
         }
     }
@@ -391,15 +397,10 @@ PaginaMatriz QueryStore::matrizPagina(const FiltroMatriz& f, const std::vector<F
         p.proximo.inicioIndice = cursor.inicioIndice + int(r.chaves.size());
         if (r.chaves.empty())
             return p;
-        QStringList marcas;
         Params params;
-        for (qint32 k : r.chaves) {
-            marcas << QStringLiteral("?");
-            params.push_back(int(k));
-        }
         // The server answers in any order; the index's order is the list's.
         QHash<int, Rows> porProduto;
-        for (Row& row : db_.query(QString::fromUtf16(kMatrizPorChave).arg(marcas.join(u',')), params))
+        for (Row& row : db_.query(QString::fromUtf16(kMatrizPorChave).arg(ListaDeChaves(r.chaves, params)), params))
             porProduto[int(row.integer(u"codprod"))].push_back(std::move(row));
         for (qint32 k : r.chaves) {
             Rows& rows = porProduto[int(k)];
