@@ -21,6 +21,8 @@ constexpr auto kTravarReceber = u"select 1 from contasreceber where codcli = ? l
 constexpr auto kTravarNota = u"select 1 from nfsaidas where codcli = ? limit 1 lock in share mode";
 constexpr auto kCpfDuplicado = u"select 1 from cadcliente where cpf = ? and codcli <> ? limit 1";
 constexpr auto kCnpjDuplicado = u"select 1 from cadcliente where cnpj = ? and codcli <> ? limit 1";
+constexpr auto kTravarCpf = u"select 1 from cadcliente where cpf = ? and codcli <> ? limit 1 for update";
+constexpr auto kTravarCnpj = u"select 1 from cadcliente where cnpj = ? and codcli <> ? limit 1 for update";
 constexpr auto kParametros = u"select * from cadparametos where codempresa = ?";
 constexpr auto kLarguras =
     u"select column_name, character_maximum_length from information_schema.columns "
@@ -91,6 +93,41 @@ void CustomerStore::atualizar(int codcli, const ValoresCliente& valores)
     }
     p.push_back(codcli);
     db_.transact([&] { db_.exec(QStringLiteral("update cadcliente set ") + sets.join(u", ") + QStringLiteral(" where codcli = ?"), p); });
+}
+
+CustomerStore::Gravacao CustomerStore::gravar(std::optional<int> codcli, const ValoresCliente& valores)
+{
+    // A masked box left empty is stored as its punctuation alone: no id to check.
+    auto documento = [&](QStringView coluna) -> QString {
+        for (const auto& [c, v] : valores) {
+            if (c.compare(coluna, Qt::CaseInsensitive) != 0 || v.isNull())
+                continue;
+            const QString texto = v.variant().toString().trimmed();
+            for (const QChar ch : texto)
+                if (ch.isLetterOrNumber())
+                    return texto;
+        }
+        return {};
+    };
+    const QString cpf = documento(u"cpf"), cnpj = documento(u"cnpj");
+    return db_.transact([&] {
+        Gravacao g;
+        if (!cnpj.isEmpty() && !db_.first(kTravarCnpj, {cnpj, codcli.value_or(0)}).isEmpty()) {
+            g.situacao = Gravacao::CnpjDuplicado;
+            return g;
+        }
+        if (!cpf.isEmpty() && !db_.first(kTravarCpf, {cpf, codcli.value_or(0)}).isEmpty()) {
+            g.situacao = Gravacao::CpfDuplicado;
+            return g;
+        }
+        if (codcli) {
+            atualizar(*codcli, valores);
+            g.codcli = *codcli;
+        } else {
+            g.codcli = inserir(valores);
+        }
+        return g;
+    });
 }
 
 void CustomerStore::excluir(int codcli)

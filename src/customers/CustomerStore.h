@@ -35,6 +35,15 @@ public:
     Row carregar(int codcli);
     int inserir(const ValoresCliente& valores);
     void atualizar(int codcli, const ValoresCliente& valores);
+    // Inserts (no code) or updates, checking a CPF or CNPJ among the values
+    // against the other customers by a locking read in the write's own
+    // transaction: two workstations storing the same one, the second waits
+    // for the first and is refused.
+    struct Gravacao {
+        enum Situacao { Gravado, CpfDuplicado, CnpjDuplicado } situacao = Gravado;
+        int codcli = 0;
+    };
+    Gravacao gravar(std::optional<int> codcli, const ValoresCliente& valores);
     void excluir(int codcli);
 
     // What keeps a customer from being deleted, in the order the user is told.

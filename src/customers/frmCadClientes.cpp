@@ -512,15 +512,25 @@ void TfrmCadClientes::btnSalvarClick()
     const auto valores = valoresAGravar();
     if (!valores)
         return;
+    CustomerStore::Gravacao g;
     try {
-        if (modo_ == 1)
-            codcli_ = store_.inserir(*valores);
-        else
-            store_.atualizar(codcli_, *valores);
+        g = store_.gravar(modo_ == 1 ? std::nullopt : std::optional(codcli_), *valores);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("O cliente não foi gravado."), e);
         return;
     }
+    // Another workstation stored the same id after this one's field check.
+    if (g.situacao != CustomerStore::Gravacao::Gravado) {
+        const bool cpf = g.situacao == CustomerStore::Gravacao::CpfDuplicado;
+        ctx.prompter.warning(cpf ? QStringLiteral("Este CPF já está cadastrado em outro cliente, não posso permitir a gravação.")
+                                 : QStringLiteral("Este CNPJ já está cadastrado em outro cliente, não posso permitir a gravação."),
+                             kAtencao);
+        btnSalvar->setEnabled(false);
+        PageControl1->setCurrentWidget(tsDetalhes);
+        widget(cpf ? QStringLiteral("cpf") : QStringLiteral("cnpj"))->setFocus();
+        return;
+    }
+    codcli_ = g.codcli;
     // From here the row is stored: a second "Salvar" must not insert a copy.
     modo_ = 2;
     Row gravado;

@@ -1,3 +1,4 @@
+#include "CustomerStore.h"
 #include "HttpStub.h"
 #include "TestApp.h"
 #include "TestDb.h"
@@ -1071,5 +1072,59 @@ TEST_F(Clientes, DeletionChecksAndDeletesAsOne)
         EXPECT_EQ(t.p().last().text, "Este cliente não existe mais no cadastro; nada foi excluído.");
         EXPECT_FALSE(t.p().said("Operação concluída com sucesso."));
         EXPECT_EQ(t.f->codcliAtual(), 0);
+    }
+}
+
+// Two workstations registering the same CPF or CNPJ: the second one's field
+// check ran before the first one committed, so only the write's own locking
+// read can refuse it; it waits for the first one and then does.
+TEST_F(Clientes, DuplicateTaxIdIsCheckedInsideTheWrite)
+{
+    struct Caso {
+        const char* coluna;
+        const char* valor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"cpf", "111.444.777-35", "Este CPF já está cadastrado em outro cliente, não posso permitir a gravação."},
+        {"cnpj", "11.222.333/0001-81", "Este CNPJ já está cadastrado em outro cliente, não posso permitir a gravação."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        const QString valor = QString::fromLatin1(c.valor), coluna = QString::fromLatin1(c.coluna);
+        Tela t(db());
+        if (coluna == u"cpf") {
+            t.pessoa("SEGUNDA ESTACAO", c.valor);
+        } else {
+            critica(db(), "N");
+            t.p().answer(false);  // a company
+            t.f->btnNovoClick();
+            t.set("edtCNPJ", valor);
+            t.p().answer(false);  // no registry lookup
+            t.f->edtCNPJExit();
+            t.set("edtCliente", "SEGUNDA ESTACAO");
+            t.set("edtCodMunicipio", "3526902");
+            t.f->edtCodMunicipioExit();
+        }
+        ASSERT_TRUE(t.on("btnSalvar")) << t.p().texts().join(" | ").toStdString();
+
+        std::promise<void> inserido;
+        std::thread outra([&] {
+            auto cx = testDb().connect(QStringLiteral("estacao_documento"));
+            cx->transact([&] {
+                CustomerStore(*cx).gravar(std::nullopt, {{QStringLiteral("cliente"), QStringLiteral("PRIMEIRA ESTACAO")},
+                                                         {coluna, valor}});
+                inserido.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));  // not committed yet
+            });
+        });
+        inserido.get_future().wait();
+        t.p().clear();
+        t.f->btnSalvarClick();
+        outra.join();
+        EXPECT_EQ(t.p().last().text, c.mensagem);
+        EXPECT_FALSE(t.on("btnSalvar"));
+        EXPECT_EQ(t.contar(coluna + QStringLiteral(" = ?"), {valor}), 1);
+        db().exec(QStringLiteral("delete from cadcliente where %1 = ?").arg(coluna), {valor});
     }
 }
