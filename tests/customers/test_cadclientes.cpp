@@ -1087,7 +1087,7 @@ TEST_F(Clientes, DuplicateTaxIdIsCheckedInsideTheWrite)
     };
     const Caso casos[] = {
         {"cpf", "111.444.777-35", "Este CPF já está cadastrado em outro cliente, não posso permitir a gravação."},
-        {"cnpj", "11.222.333/0001-81", "Este CNPJ já está cadastrado em outro cliente, não posso permitir a gravação."},
+        {"cnpj", "37.651.824/0001-31", "Este CNPJ já está cadastrado em outro cliente, não posso permitir a gravação."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.coluna);
