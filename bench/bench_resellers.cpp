@@ -108,8 +108,10 @@ void BM_AcertoMaleta(benchmark::State& state)
             if (!r.recusa.isEmpty())
                 bench::fail(state, r.recusa);
             db.transact([&] {
+                // A stock left NULL by the generator goes back to NULL, not to zero.
                 for (const Row& x : estoqueAntes)
-                    db.exec(u"UPDATE estoquef SET qt=? WHERE codprod=? AND codfilial=?", {x.decimal(u"qt"), x.integer(u"codprod"), kFilial});
+                    db.exec(u"UPDATE estoquef SET qt=? WHERE codprod=? AND codfilial=?",
+                            {x.isNull(u"qt") ? Param(nullptr) : Param(x.decimal(u"qt")), x.integer(u"codprod"), kFilial});
                 for (const qint64 cod : semLinha)
                     db.exec(u"DELETE FROM estoquef WHERE codprod=? AND codfilial=?", {cod, kFilial});
                 db.exec(u"DELETE FROM estoquefilial WHERE codestoque>?", {hist0});

@@ -28,6 +28,13 @@ constexpr auto kPontos =
     u"   and a.Data>=adddate(current_date,-ifnull(par.validadePontos,0))),0) pontos"
     u" from cadparametos par where par.codempresa=?";
 
+// Each piece row rounded as the bag's total is; what came back of a bag is
+// only written when it is settled, so an open bag's rows are all still out.
+constexpr auto kEmMaletas =
+    u"select count(distinct m.codmaleta) maletas, ifnull(sum(i.qt-ifnull(i.qtdevolvida,0)-ifnull(i.qtbaixada,0)),0) pecas,"
+    u" ifnull(sum(round((i.qt-ifnull(i.qtdevolvida,0)-ifnull(i.qtbaixada,0))*i.punit,2)),0) valor"
+    u" from maleta m join maletaitens i on i.codmaleta=m.codmaleta where m.codcli=? and m.status='A'";
+
 constexpr auto kAbertos =
     u"select r.codrec, r.numped, m.moeda, r.dtfaturamento, r.dtvencimento,"
     u" datediff(current_date,r.dtvencimento) atraso, r.vlliq, r.nossonumero, r.avulso"
@@ -85,6 +92,18 @@ Decimal ContaClienteStore::pontos(int codcli, int codempresa)
 {
     const Row r = db_.first(kPontos, {codcli, codcli, codempresa});
     return r.isEmpty() ? Decimal() : r.decimal(u"pontos");
+}
+
+EmMaletas ContaClienteStore::emMaletas(int codcli)
+{
+    const Row r = db_.first(kEmMaletas, {codcli});
+    EmMaletas e;
+    if (r.isEmpty())
+        return e;
+    e.maletas = r.integer(u"maletas");
+    e.pecas = r.decimal(u"pecas");
+    e.valor = r.decimal(u"valor");
+    return e;
 }
 
 Rows ContaClienteStore::abertos(int codcli, bool semPreDatado, int limite)

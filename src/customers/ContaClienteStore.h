@@ -22,6 +22,14 @@ struct ResumoConta {
     qint64 maxAtraso = 0;  // days, settled ones up to their settlement
 };
 
+// What a reseller holds on consignment: the pieces still out in her open
+// bags at the price they went out at.
+struct EmMaletas {
+    qint64 maletas = 0;
+    Decimal pecas;
+    Decimal valor;
+};
+
 // Which credits "Créditos" lists.
 struct FiltroCreditos {
     enum Mostrar { Todos, Acertados, Abertos };
@@ -37,6 +45,8 @@ public:
     ResumoConta resumo(int codcli, bool semPreDatado = false);
     // dtpedido and vlliquido of the customer's last counted order; empty when none.
     Row ultimaCompra(int codcli);
+    // The customer's open reseller bags added up; zero when she has none.
+    EmMaletas emMaletas(int codcli);
     // Points earned minus points redeemed within the branch's validity window.
     Decimal pontos(int codcli, int codempresa);
 

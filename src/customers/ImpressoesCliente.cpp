@@ -126,6 +126,12 @@ void ImprimeAnaliseCredito(TextReport& rep, const AnaliseCredito& a)
     l += 2;
     rep.print(l, 1, QStringLiteral("Lim. Crédito....:"), f);
     rep.printValue(l, 20, kValor, a.limcred, f);
+    if (a.emMaletas.maletas > 0) {
+        rep.print(l, 40, QStringLiteral("Em Maletas......:"), f);
+        rep.printValue(l, 60, kValor, a.emMaletas.valor, f);
+        rep.print(l, 70, QStringLiteral("Peças em Maletas:"), f);
+        rep.printRight(l, 96, FormatFloat(QStringLiteral("#,##0.###"), a.emMaletas.pecas), f);
+    }
     ++l;
     rep.print(l, 1, QStringLiteral("Lim. Utilizado..:"), f);
     rep.printValue(l, 20, kValor, a.resumo.totalAberto, f);

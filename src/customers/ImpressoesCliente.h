@@ -28,6 +28,7 @@ struct AnaliseCredito {
     bool incluirQuitados = true;
     ResumoConta resumo;
     Decimal limcred, saldo;
+    EmMaletas emMaletas;  // a reseller's open bags; printed when she has any
     QString cliente;  // "5 - NAME": whose analysis it is
 };
 // "Análise de Crédito": open receivables due today or earlier come out red.

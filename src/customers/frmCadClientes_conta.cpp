@@ -130,7 +130,12 @@ void TfrmCadClientes::montarConta(QVBoxLayout* la)
     gl->addWidget(lblLimUtilizado, 0, 1);
     gl->addWidget(new QLabel(QStringLiteral("Saldo Limite de Crédito:")), 1, 0, Qt::AlignRight);
     gl->addWidget(lblSaldoLimite, 1, 1);
-    for (QLabel* l : {lblLimUtilizado, lblSaldoLimite})
+    // A reseller's pieces out on consignment: goods she holds and has not paid for.
+    auto* lblEmMaletas = valor(limite, QStringLiteral("lblEmMaletas"));
+    lblEmMaletas->setToolTip(QStringLiteral("Peças nas maletas em aberto da revendedora, pelo preço com que saíram"));
+    gl->addWidget(new QLabel(QStringLiteral("Em Maletas (consignado):")), 2, 0, Qt::AlignRight);
+    gl->addWidget(lblEmMaletas, 2, 1);
+    for (QLabel* l : {lblLimUtilizado, lblSaldoLimite, lblEmMaletas})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     gl->setContentsMargins(6, 0, 6, 0);
     lv->addLayout(gl);
@@ -154,6 +159,22 @@ void TfrmCadClientes::montarConta(QVBoxLayout* la)
     botoesConta->addWidget(botao(btnCartao, "btnCartao", QStringLiteral("Cartão")));
     AdvGlowButton2->setToolTip(QStringLiteral("Imprimir os detalhes do cliente"));
     topo->addLayout(botoesConta);
+
+    // The reseller profile of the customer shown: a screen of its own, opened
+    // by name, on a table of its own (this register's save never touches it).
+    auto* btnPerfil = new QPushButton(QStringLiteral("Revendedora [F4]"), Panel1);
+    btnPerfil->setObjectName(QStringLiteral("btnPerfilRevendedora"));
+    btnPerfil->setToolTip(QStringLiteral("Perfil de revendedora do cliente: ciclo, máximo em maletas, comissões e bloqueio"));
+    btnPerfil->setFocusPolicy(Qt::NoFocus);
+    btnPerfil->setMinimumHeight(32);
+    Panel1Layout->insertWidget(Panel1Layout->indexOf(btnExcluir) + 1, btnPerfil);
+    bindKey(Qt::Key_F4, btnPerfil);
+    connect(btnPerfil, &QPushButton::clicked, this, [this] {
+        if (codcli_ <= 0)
+            return;
+        ctx.codcli = codcli_;
+        ctx.screens.open(QStringLiteral("TfrmPerfilRevendedora"), ctx, this);
+    });
     topo->addStretch();
     la->addLayout(topo);
 
@@ -299,6 +320,10 @@ void TfrmCadClientes::limparConta()
     saldoLimite_ = {};
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btnImprimir, AdvGlowButton2, sbFiaCliente1, btnCartao})
         b->setEnabled(false);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblEmMaletas")))
+        l->clear();
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnPerfilRevendedora")))
+        b->setEnabled(false);
 }
 
 void TfrmCadClientes::mostrarResumo(const ResumoConta& r)
@@ -335,6 +360,13 @@ void TfrmCadClientes::carregarConta()
             lblVlUltCompra->setText(valorTexto(ultima.decimal(u"vlliquido")));
         }
         lblPontos->setText(FormatFloat(QStringLiteral("#,##0.##"), conta_.pontos(codcli_, ctx.sessao.codempresa.toInt())));
+        const EmMaletas em = conta_.emMaletas(codcli_);
+        findChild<QLabel*>(QStringLiteral("lblEmMaletas"))
+            ->setText(em.maletas > 0 ? QStringLiteral("%1 (%2 peças em %3 maleta%4)")
+                                           .arg(valorTexto(em.valor), FormatFloat(QStringLiteral("#,##0.###"), em.pecas))
+                                           .arg(em.maletas)
+                                           .arg(em.maletas > 1 ? QStringLiteral("s") : QString())
+                                     : valorTexto(Decimal()));
 
         const int lim = kLimiteLista;
         abertos_ = conta_.abertos(codcli_, false, lim);
@@ -376,6 +408,8 @@ void TfrmCadClientes::carregarConta()
     atualizarCreditos();
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btnImprimir, AdvGlowButton2, sbFiaCliente1, btnCartao})
         b->setEnabled(true);
+    findChild<QPushButton*>(QStringLiteral("btnPerfilRevendedora"))
+        ->setEnabled(ctx.screens.has(QStringLiteral("TfrmPerfilRevendedora")));
 }
 
 void TfrmCadClientes::atualizarCreditos()
@@ -450,6 +484,7 @@ void TfrmCadClientes::btnImprimirClick()
         a.quitados = conta_.quitados(codcli_, semPreDatado, kSemLimite);
         // The figures of now, as the lists are: not those of when the customer was loaded.
         a.resumo = conta_.resumo(codcli_, semPreDatado);
+        a.emMaletas = conta_.emMaletas(codcli_);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler a conta do cliente."), e);
         return;

@@ -31,6 +31,9 @@ public:
     void btnSairClick();
 
     // Issuing.
+    // Opens on the issue of a bag for this customer (0: none), as the sales
+    // screen's "Consignada" does.
+    void revendedoraInicial(int codcli);
     void edtCodCliExit();
     void edtCodigoEnter();
     bool ConfirmaEmissao();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -48,6 +49,20 @@ QDate TfrmMaletas::vencimentoPadrao()
     } catch (const DbError&) {
     }
     return QDate::currentDate().addDays(ciclo);
+}
+
+void TfrmMaletas::revendedoraInicial(int codcli)
+{
+    if (codcli <= 0)
+        return;
+    PageControl1->setCurrentWidget(tsEmissao);
+    carregando = true;
+    edtCodCli->setText(QString::number(codcli));
+    carregando = false;
+    edtCodCliExit();
+    // With her on screen the first scan can come at once.
+    if (codcli_ == codcli)
+        edtCodigo->setFocus();
 }
 
 void TfrmMaletas::edtCodCliExit()

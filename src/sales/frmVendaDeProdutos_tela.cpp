@@ -495,7 +495,31 @@ void TfrmVendaDeProdutos::liga()
     connect(btnInserir, &QPushButton::clicked, this, &TfrmVendaDeProdutos::btnInserirClick);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TfrmVendaDeProdutos::AdvGlowButton3Click);
     connect(CBCombo, &QCheckBox::toggled, this, &TfrmVendaDeProdutos::CBComboClick);
-    connect(grpTipoPedido, &QButtonGroup::idClicked, this, &TfrmVendaDeProdutos::rgTipoPedidoClick);
+    // "Consignada" is a reseller's bag: an order never keeps that type, whose
+    // pieces would leave the stock with nothing tracking them. The choice goes
+    // back to the type before it and the bag screen opens on the customer.
+    auto tipoAnterior = std::make_shared<int>(0);
+    connect(grpTipoPedido, &QButtonGroup::idToggled, this, [this, tipoAnterior](int id, bool marcado) {
+        if (!marcado && id != kLetrasTipo.indexOf(u'C'))
+            *tipoAnterior = id;
+    });
+    connect(grpTipoPedido, &QButtonGroup::idClicked, this, [this, tipoAnterior](int id) {
+        if (id == kLetrasTipo.indexOf(u'C')) {
+            grpTipoPedido->button(*tipoAnterior)->setChecked(true);
+            const QString maletas = QStringLiteral("TfrmMaletas");
+            if (!ctx.screens.has(maletas)) {
+                ctx.prompter.warning(QStringLiteral("A venda consignada é feita pelas maletas de revendedoras, que não estão"
+                                                    " disponíveis nesta instalação."),
+                                     kAtencao);
+            } else {
+                // The consumer is nobody's bag: the bag screen then asks for the reseller.
+                setProperty("codcliMaleta", ehConsumidor(codcli_) ? 0 : codcli_);
+                ctx.screens.open(maletas, ctx, this);
+                setProperty("codcliMaleta", QVariant());
+            }
+        }
+        rgTipoPedidoClick();
+    });
     connect(RadioGroup1, &QButtonGroup::idClicked, this, &TfrmVendaDeProdutos::RadioGroup1Click);
     connect(dbrgrp1, &QButtonGroup::idClicked, this, &TfrmVendaDeProdutos::dbrgrp1Click);
     connect(rgFunc, &QComboBox::activated, this, &TfrmVendaDeProdutos::rgFuncChange);
