@@ -20,6 +20,9 @@ void PreparaNavegador()
 
 bool CarregaTraducoesQt(QCoreApplication& app)
 {
+    // Month and day names of the calendars and the file dialog's dates follow
+    // the default locale, which a workstation set to English or C would give.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* qt = new QTranslator(&app);
     if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

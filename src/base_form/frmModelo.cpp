@@ -24,6 +24,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -222,11 +223,24 @@ void TfrmModelo::onExit(QWidget* w, std::function<void()> step)
 
 void TfrmModelo::showEvent(QShowEvent* e)
 {
-    // Never larger than the screen it opens on.
+    // Never larger than the screen it opens on, and as large as its content
+    // needs where the screen allows it: a size chosen for an older layout
+    // would show scroll bars on a screen that holds the whole content.
     if (const QScreen* tela = screen()) {
         const QRect livre = tela->availableGeometry();
-        if (width() > livre.width() || height() > livre.height()) {
-            resize(std::min(width(), livre.width()), std::min(height(), livre.height() - 30));
+        const QSize maximo(livre.width(), livre.height() - 30);  // the title bar
+        QSize alvo = size();
+        const auto* rolagem = findChild<QScrollArea*>(QStringLiteral("rolagemPanel2"));
+        // Once, at the first show: later the user's own size stands.
+        if (!property("tamanhoDoConteudo").toBool() && rolagem && rolagem->widget() && layout()) {
+            setProperty("tamanhoDoConteudo", true);
+            layout()->activate();
+            const QSize falta = rolagem->widget()->minimumSizeHint() - rolagem->maximumViewportSize();
+            alvo += falta.expandedTo(QSize(0, 0));
+        }
+        alvo = alvo.boundedTo(maximo);
+        if (alvo != size()) {
+            resize(alvo);
             move(livre.center() - rect().center());
         }
     }

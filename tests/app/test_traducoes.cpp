@@ -3,6 +3,8 @@
 #include "Arranque.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDate>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -73,4 +75,18 @@ TEST(TraducoesQt, FileAndPrintDialogsSpeakPortuguese)
     EXPECT_FALSE(b.contains("&Print") || b.contains("Print") || b.contains("Cancel") || b.contains("&Cancel")) << junta(b);
     EXPECT_TRUE(b.contains("&Imprimir") || b.contains("Imprimir")) << junta(b);
     imprimir.close();
+}
+
+TEST(TraducoesQt, CalendarsAndDatesInPortuguese)
+{
+    ASSERT_TRUE(g_traducoesCarregadas);
+    QCalendarWidget calendario;
+    calendario.setSelectedDate(QDate(2026, 12, 14));
+    calendario.show();
+    QApplication::processEvents();
+    const QStringList b = textos(calendario);
+    EXPECT_TRUE(b.contains("dezembro")) << junta(b);
+    EXPECT_FALSE(b.contains("December")) << junta(b);
+    EXPECT_EQ(QLocale().dayName(1, QLocale::ShortFormat), "seg.");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat), "14/12/2026");
 }
