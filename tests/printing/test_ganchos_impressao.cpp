@@ -116,6 +116,21 @@ TEST_F(GanchosImpressao, TheOrderReceiptGoesRawToTheReceiptPrinterElseToThePage)
     EXPECT_TRUE(b.contains(QByteArray::fromHex("1d6b49") + char(3) + "{B1"));
     EXPECT_TRUE(b.endsWith(QByteArray::fromHex("1b64041d564200")));
     EXPECT_TRUE(app.prompter().records().empty()) << app.prompter().texts().join(" | ").toStdString();
+    EXPECT_TRUE(visto.pix.isEmpty());  // paid by bank slip
+
+    // The same order paid by PIX: its charge goes with the receipt as the QR code.
+    const QVariant moeda = db().scalar(u"SELECT codmoeda FROM pedido WHERE numped = 1");
+    db().exec(u"UPDATE pedido SET codmoeda = 5 WHERE numped = 1");
+    app.screens().expect([&](QDialog& dlg) {
+        if (auto* c = qobject_cast<TfrmCupomTermico*>(&dlg))
+            visto = c->recibo();
+        return int(QDialog::Rejected);
+    });
+    DocumentosDoPedido().imprimir(app.ctx(), 1, &janela);
+    db().exec(u"UPDATE pedido SET codmoeda = ? WHERE numped = 1", {moeda});
+    EXPECT_TRUE(visto.pix.startsWith(QStringLiteral("000201"))) << visto.pix.toStdString();
+    EXPECT_TRUE(visto.pix.contains(QStringLiteral("5406896.40"))) << visto.pix.toStdString();
+    EXPECT_TRUE(visto.pix.contains(QStringLiteral("0504PED1"))) << visto.pix.toStdString();
 }
 
 TEST_F(GanchosImpressao, ASettlementPaidByPixPrintsItsReceiptRawWithTheChargeAsQrCode)
