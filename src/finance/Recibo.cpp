@@ -13,6 +13,74 @@ namespace {
 const QString kValor = QStringLiteral("##,##0.00");
 }
 
+QStringList LinhasReciboTermico(const DadosRecibo& d)
+{
+    constexpr int kColunas = 48;
+    const Row& b = d.baixa;
+    auto e = [&](const char16_t* col) { return d.empresa.text(col); };
+    auto centro = [](const QString& t) { return QString((kColunas - int(t.size())) / 2, u' ') + t; };
+    auto direita = [](const QString& t, int n) { return t.rightJustified(n, u' ', true); };
+    auto esquerda = [](const QString& t, int n) { return t.leftJustified(n, u' ', true); };
+    const QString tracos(kColunas, u'-');
+    // Título Pedido Parc Vencimento Pago Restante: 6+1+6+1+4+1+10+1+9+1+8 = 48.
+    auto linha = [&](const QString& t, const QString& p, const QString& pc, const QString& v, const QString& pg, const QString& r) {
+        return direita(t, 6) + u' ' + direita(p, 6) + u' ' + esquerda(pc, 4) + u' ' + esquerda(v, 10) + u' ' + direita(pg, 9)
+               + u' ' + direita(r, 8);
+    };
+    QStringList l;
+    QString end = e(u"endereco");
+    if (!e(u"numero").isEmpty())
+        end += QStringLiteral(", ") + e(u"numero");
+    l << centro(end) << centro(e(u"bairro") + QStringLiteral(" - ") + e(u"cidade") + u'-' + e(u"uf"));
+    if (!e(u"telefone").isEmpty())
+        l << centro(QStringLiteral("Fone: ") + e(u"telefone"));
+    l << tracos << centro(QStringLiteral("RECIBO DE PAGAMENTO")) << tracos;
+    l << QStringLiteral("Baixa: %1").arg(b.text(u"codbaixa")).leftJustified(26)
+             + (QStringLiteral("Pagamento: ") + FormatarData(b.date(u"dtbaixa"))).rightJustified(22);
+    l << QStringLiteral("Recebemos de ") + b.text(u"cliente");
+    const Decimal valor = b.decimal(u"vlrecebido");
+    l << QStringLiteral("a quantia de R$ ") + FormatFloat(kValor, valor);
+    l << u'(' + ValorPorExtenso(valor) + u')';
+    l << QStringLiteral("em ") + b.text(u"nomemoeda") + QStringLiteral(", referente aos títulos:");
+    l << tracos << linha(QStringLiteral("Título"), QStringLiteral("Pedido"), QStringLiteral("Parc"), QStringLiteral("Vencimento"),
+                         QStringLiteral("Pago"), QStringLiteral("Restante"));
+    Decimal juros, multa;
+    for (const Row& i : d.itens) {
+        const Decimal pago = i.decimal(u"vlprincipal") + i.decimal(u"vljuros") + i.decimal(u"vlmulta");
+        juros += i.decimal(u"vljuros");
+        multa += i.decimal(u"vlmulta");
+        l << linha(i.text(u"codrec"), i.text(u"numped"), i.text(u"parcela"), FormatarData(i.date(u"dtvencimento")),
+                   FormatFloat(kValor, pago), FormatFloat(kValor, i.decimal(u"ant_vlliq") - i.decimal(u"vlprincipal")));
+    }
+    l << tracos;
+    if (!juros.isZero() || !multa.isZero())
+        l << (QStringLiteral("Juros: ") + FormatFloat(kValor, juros)).leftJustified(24)
+                 + (QStringLiteral("Multa: ") + FormatFloat(kValor, multa)).rightJustified(24);
+    if (b.decimal(u"vlcredito") > Decimal())
+        l << QStringLiteral("Crédito do cliente: ") + FormatFloat(kValor, b.decimal(u"vlcredito"));
+    if (b.isS(u"estornado"))
+        l << QStringLiteral("BAIXA ESTORNADA: ") + b.text(u"motivoestorno");
+    if (!d.pixPayload.isEmpty())
+        l << QString() << centro(QStringLiteral("Pago com PIX"));
+    l << QString() << QString() << centro(QString(36, u'_')) << centro(QStringLiteral("ASSINATURA"));
+    l << QString() << e(u"cidade") + QStringLiteral(", ") + FormatarData(b.date(u"dtbaixa"));
+    l << QStringLiteral("Impresso por ") + d.usuario + QStringLiteral(" em ")
+             + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), d.agora);
+    // Long names and amounts in words go on in the next line, broken at a blank.
+    QStringList r;
+    for (QString s : l) {
+        while (s.size() > kColunas) {
+            qsizetype corte = s.lastIndexOf(u' ', kColunas);
+            if (corte < kColunas / 2)
+                corte = kColunas;
+            r << s.left(corte).trimmed();
+            s = s.mid(corte).trimmed();
+        }
+        r << s;
+    }
+    return r;
+}
+
 AreaQr ImprimeReciboBaixa(TextReport& rep, const DadosRecibo& d)
 {
     const Row& b = d.baixa;

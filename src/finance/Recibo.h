@@ -21,6 +21,11 @@ struct AreaQr {
     int linha = 0, coluna = 0, linhas = 0, colunas = 0;
 };
 
+// The receipt for a 48-column roll printer (ESC/POS): the lines under the
+// company's name, which the printer prints as the bold title. The PIX QR
+// code and the cut are the printer's.
+QStringList LinhasReciboTermico(const DadosRecibo& d);
+
 // Answers the area kept for the QR code (empty when no PIX).
 AreaQr ImprimeReciboBaixa(TextReport& rep, const DadosRecibo& d);
 // The receipt's pages as a PDF, the QR code drawn in its area.

@@ -6,6 +6,7 @@
 #include "Campos.h"
 #include "Formato.h"
 #include "Grade.h"
+#include "RelatorioCaixa.h"
 #include "TextReport.h"
 #include "Texto.h"
 
@@ -171,46 +172,6 @@ void TfrmCaixa::btnFecharClick()
 void TfrmCaixa::btnImprimirClick()
 {
     TextReport rep(&ctx.prompter);
-    rep.columns = 96;
-    rep.defaultPitch = Pitch::Cpi12;
-    rep.accents = Accents::Transliterate;
-    rep.title = QStringLiteral("Caixa %1").arg(data_.toString(QStringLiteral("dd-MM-yyyy")));
-    rep.onPageHeader = [&](int page) {
-        rep.printCentered(1, 48, QStringLiteral("MOVIMENTO DO CAIXA - ") + FormatarData(data_), Font::Bold);
-        rep.printRight(2, 96, QStringLiteral("Página: %1 de &page&").arg(page), Font::Cpi20);
-        rep.print(2, 1, ctx.empresa.text(u"fantasia"), Font::Cpi17);
-        rep.print(4, 1, QStringLiteral("Hora  Origem             Histórico                                 Meio                     Valor"), Font::Bold);
-        rep.print(5, 1, LinhaSimples());
-    };
-    rep.open();
-    int l = 6;
-    auto linha = [&]() {
-        if (++l > rep.lines - 4) {
-            rep.newPage();
-            l = 7;
-        }
-        return l;
-    };
-    for (const MovimentoCaixa& m : dia_.movimentos) {
-        const int x = linha();
-        rep.print(x, 1, m.hora.toString(QStringLiteral("HH:mm")));
-        rep.print(x, 7, m.origem.left(18));
-        rep.print(x, 26, m.historico.left(41));
-        rep.print(x, 68, m.meio.left(18));
-        rep.printValue(x, 87, QStringLiteral("##,##0.00"), m.valor);
-    }
-    rep.print(linha(), 1, LinhaSimples());
-    for (const auto& [meio, total] : Caixa::totaisPorMeio(dia_.movimentos)) {
-        const int x = linha();
-        rep.print(x, 40, meio);
-        rep.printValue(x, 87, QStringLiteral("##,##0.00"), total, Font::Bold);
-    }
-    const int x = linha() + 1;
-    rep.print(x, 1, QStringLiteral("Saldo inicial: ") + moeda(dia_.saldoInicial) + QStringLiteral("   Dinheiro esperado: ") +
-                        moeda(dia_.calculado));
-    if (dia_.fechado)
-        rep.print(x + 1, 1, QStringLiteral("Fechado por %1 - contado: %2 - diferença: %3")
-                                .arg(dia_.fechadoPor, moeda(dia_.contado), moeda(dia_.diferenca)), Font::Bold);
-    rep.close();
+    ImprimeCaixa(rep, dia_, ctx.empresa.text(u"fantasia"), ctx.sessao.login, QDateTime::currentDateTime());
     rep.show(ctx, this);
 }

@@ -324,6 +324,8 @@ void TfrmTitulos::imprimeRecibo(qint64 codbaixa)
     if (!meio.isEmpty() && meio.text(u"Tipo") == u"PX" && !pix.isEmpty())
         d.pixPayload = Pix::payload({pix.text(u"pixchave"), pix.text(u"pixnome"), pix.text(u"pixcidade"),
                                      d.baixa.decimal(u"vlrecebido"), d.baixa.text(u"txid")});
+    if (reciboTermico(d))
+        return;
     TextReport rep(&ctx.prompter);
     const AreaQr area = ImprimeReciboBaixa(rep, d);
     if (!d.pixPayload.isEmpty()) {
@@ -338,4 +340,19 @@ void TfrmTitulos::imprimeRecibo(qint64 codbaixa)
         }
     }
     rep.show(ctx, this);
+}
+
+// With an ESC/POS receipt printer at this workstation the receipt goes there
+// raw (the PIX charge as the printer's own QR code), through the printing
+// screen opened by name; otherwise it stays a page.
+bool TfrmTitulos::reciboTermico(const DadosRecibo& d)
+{
+    const QString tela = QStringLiteral("TfrmCupomTermico");
+    if (!ctx.screens.has(tela) || ctx.settings.value(QStringLiteral("impressoras_cupom/linguagem")) != u"ESC/POS")
+        return false;
+    setProperty("cupomTitulo", d.empresa.text(u"fantasia"));
+    setProperty("cupomLinhas", LinhasReciboTermico(d));
+    setProperty("cupomNumero", QString());
+    setProperty("cupomPix", d.pixPayload);
+    return ctx.screens.open(tela, ctx, this);
 }

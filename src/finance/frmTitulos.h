@@ -2,6 +2,7 @@
 // "Títulos": the receivables list with its filters and totals; settling the
 // picked titles of one customer, reversing a settlement, its receipt.
 #include "FinanceStore.h"
+#include "Recibo.h"
 #include "frmModelo.h"
 
 class QCheckBox;
@@ -56,6 +57,7 @@ private:
     bool perfilGerente() const;
     OperadorFinanceiro operador() const;
     void imprimeRecibo(qint64 codbaixa);
+    bool reciboTermico(const DadosRecibo& d);
 
     FinanceStore store_;
     Rows linhas_;

@@ -166,8 +166,24 @@ void TfrmInserirMateriaPrima::btnInserirClick()
         ctx.prompter.dbError(QStringLiteral("A entrada da matéria-prima não foi gravada."), e);
         return;
     }
+    const qint64 codprod = material_.codigo;
+    const QString nome = material_.nome;
     ocioso();
     listarEntradas();
+    OfereceEtiquetas(ctx, this, codprod, nome, *q);
+}
+
+void OfereceEtiquetas(AppContext& ctx, QWidget* tela, qint64 codprod, const QString& nome, Decimal qt)
+{
+    const QString etiquetas = QStringLiteral("TfrmEtiquetas");
+    if (codprod <= 0 || !(qt > Decimal()) || !ctx.screens.has(etiquetas)
+        || ctx.settings.value(QStringLiteral("impressoras_etiqueta/linguagem")).isEmpty())
+        return;
+    if (!ctx.prompter.ask(QStringLiteral("Imprimir as etiquetas de %1 (%2)?").arg(nome, qtTexto(qt)), QStringLiteral("Etiquetas")))
+        return;
+    tela->setProperty("etiquetasItens", QStringList{QStringLiteral("%1=%2").arg(codprod).arg(qt.toString())});
+    ctx.screens.open(etiquetas, ctx, tela);
+    tela->setProperty("etiquetasItens", QVariant());
 }
 
 void TfrmInserirMateriaPrima::listarEntradas()

@@ -13,6 +13,11 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
+// After pieces entered the stock: when this workstation has a tag printer,
+// offers their tags, through the tags screen opened by name with the pieces
+// (property etiquetasItens, "codprod=quantidade").
+void OfereceEtiquetas(AppContext& ctx, QWidget* tela, qint64 codprod, const QString& nome, Decimal qt);
+
 class TfrmInserirMateriaPrima : public TfrmModelo {
     Q_OBJECT
 public:

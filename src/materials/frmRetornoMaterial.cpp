@@ -1,4 +1,5 @@
 #include "frmRetornoMaterial.h"
+#include "frmInserirMateriaPrima.h"
 
 #include "Campos.h"
 #include "Grade.h"
@@ -339,11 +340,15 @@ void TfrmRetornoMaterial::btnInserirClick()
                              QStringLiteral("Atenção"));
         return;
     }
+    const qint64 codprod = produto_.codigo;
+    const QString nome = produto_.nome;
+    const Decimal qt = *LerQuantidade(edtQt->text());
     proximoRetorno();
     const QString gravado = r.fechouEnvio ? QStringLiteral("Retorno gravado no lote %1; o envio foi encerrado.").arg(r.codproducao)
                                           : QStringLiteral("Retorno gravado no lote %1.").arg(r.codproducao);
     lblAviso->setText(gravado + u' ' + lblAviso->text());
     listarEnvios();
+    OfereceEtiquetas(ctx, this, codprod, nome, qt);
 }
 
 void TfrmRetornoMaterial::proximoRetorno()

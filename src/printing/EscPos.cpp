@@ -3,6 +3,7 @@
 #include "CodigoBarras.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace escpos {
 namespace {
@@ -84,11 +85,41 @@ QStringList ajustar(const QStringList& linhas, int colunas)
     return r;
 }
 
+int pontosPorLinha(int colunas) { return colunas * 12; }
+
+QByteArray raster(const QImage& imagem, int maxPontos)
+{
+    if (imagem.isNull() || maxPontos < 8)
+        return {};
+    QImage img = imagem.convertToFormat(QImage::Format_ARGB32);
+    if (img.width() > maxPontos || img.height() > 255)
+        img = img.scaled(std::min(img.width(), maxPontos), std::min(img.height(), 255), Qt::KeepAspectRatio,
+                         Qt::SmoothTransformation);
+    const int w = img.width(), h = img.height();
+    const int bytesLinha = (w + 7) / 8;
+    QByteArray b = cmd({GS, 'v', '0', 0, bytesLinha % 256, bytesLinha / 256, h % 256, h / 256});
+    for (int y = 0; y < h; ++y) {
+        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int xb = 0; xb < bytesLinha; ++xb) {
+            int byte = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = xb * 8 + bit;
+                if (x < w && qAlpha(linha[x]) >= 128 && qGray(linha[x]) < 128)
+                    byte |= 0x80 >> bit;
+            }
+            b += char(byte);
+        }
+    }
+    return b;
+}
+
 QByteArray recibo(const Recibo& rc, int colunas, const QString& codePage)
 {
     QByteArray b;
     b += cmd({ESC, '@'});                                        // initialise
     b += cmd({ESC, 't', numeroCodePage(codePage)});         // code page
+    if (const QByteArray logo = raster(rc.logo, pontosPorLinha(colunas)); !logo.isEmpty())
+        b += cmd({ESC, 'a', 1}) + logo + LF + cmd({ESC, 'a', 0});
     if (!rc.titulo.isEmpty()) {
         b += cmd({ESC, 'a', 1}) + cmd({ESC, 'E', 1});        // centred, bold
         for (const QString& l : ajustar({rc.titulo}, colunas))

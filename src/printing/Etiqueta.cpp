@@ -88,7 +88,8 @@ Etiqueta montar(const DadosEtiqueta& d, const PerfilImpressora& p)
         y += h1 + 2;
         e.textos.push_back({m, y, h1, cortar(d.referencia, w, h1)});
         y += h1 + 2;
-        e.textos.push_back({m, y, h2, cortar(preco(d.preco), w, h2)});
+        if (!d.preco.isZero())  // a raw material has no price to show
+            e.textos.push_back({m, y, h2, cortar(preco(d.preco), w, h2)});
         y += h2 + 4;
         e.barras = barrasNaArea(simb, dados, 0, y, e.largura, e.altura - y - m);
     } else {
@@ -104,7 +105,8 @@ Etiqueta montar(const DadosEtiqueta& d, const PerfilImpressora& p)
         y += h + 1;
         e.textos.push_back({m, y, hd, cortar(d.descricao, w, hd)});
         y += hd + 1;
-        e.textos.push_back({m, y, h, cortar(preco(d.preco), w, h)});
+        if (!d.preco.isZero())
+            e.textos.push_back({m, y, h, cortar(preco(d.preco), w, h)});
         e.barras = barrasNaArea(simb, dados, asa + cauda, m / 2, asa, e.altura - m);
     }
     // The profile's offsets move everything; nothing moves off the label's edge.

@@ -12,6 +12,13 @@ const QString kItensDoPedido = QStringLiteral(
     " FROM pedidoitens i JOIN cadprod p ON p.codprod = i.codprod"
     " WHERE i.numped = ? AND i.qt > 0 GROUP BY p.codprod, p.Referencia, p.DescrResumida, p.descricao, p.ean13,"
     " p.punit, p.PrAtacado ORDER BY MIN(i.coditem)");
+const QString kItensDaMaleta = QStringLiteral(
+    "SELECT p.codprod, p.Referencia, IFNULL(NULLIF(p.DescrResumida,''), p.descricao) descricao, p.ean13,"
+    " IFNULL(p.punit,0) punit, IFNULL(p.PrAtacado,0) PrAtacado,"
+    " IFNULL(i.qt,0) - IFNULL(i.qtdevolvida,0) - IFNULL(i.qtbaixada,0) qt"
+    " FROM maletaitens i JOIN cadprod p ON p.codprod = i.codprod"
+    " WHERE i.codmaleta = ? AND IFNULL(i.qt,0) - IFNULL(i.qtdevolvida,0) - IFNULL(i.qtbaixada,0) > 0"
+    " ORDER BY i.id");
 
 DadosEtiqueta dados(const Row& r, bool atacado)
 {
@@ -29,6 +36,14 @@ std::vector<std::pair<DadosEtiqueta, Decimal>> PrintingStore::itensDoPedido(qint
 {
     std::vector<std::pair<DadosEtiqueta, Decimal>> r;
     for (const Row& row : db_.query(kItensDoPedido, {numped}))
+        r.emplace_back(dados(row, atacado), row.decimal(u"qt"));
+    return r;
+}
+
+std::vector<std::pair<DadosEtiqueta, Decimal>> PrintingStore::itensDaMaleta(qint64 codmaleta, bool atacado)
+{
+    std::vector<std::pair<DadosEtiqueta, Decimal>> r;
+    for (const Row& row : db_.query(kItensDaMaleta, {codmaleta}))
         r.emplace_back(dados(row, atacado), row.decimal(u"qt"));
     return r;
 }

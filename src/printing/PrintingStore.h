@@ -1,5 +1,6 @@
 #pragma once
-// Every statement of the printing screens: the product a tag is printed for.
+// Every statement of the printing screens: the product a tag is printed for,
+// the pieces of an order or of a reseller's bag.
 
 #include "Db.h"
 #include "Etiqueta.h"
@@ -20,6 +21,10 @@ public:
     // One tag per piece of an order: its products with the quantity sold
     // (returns, with a negative quantity, are left out), in the order typed.
     std::vector<std::pair<DadosEtiqueta, Decimal>> itensDoPedido(qint64 numped, bool atacado);
+
+    // One tag per piece still in a reseller's bag (sent, less what came back
+    // and what was settled), in the order the bag was filled.
+    std::vector<std::pair<DadosEtiqueta, Decimal>> itensDaMaleta(qint64 codmaleta, bool atacado);
 
 private:
     Db& db_;

@@ -1,5 +1,6 @@
 #include "frmCupomTermico.h"
 
+#include "AppContext.h"
 #include "Campos.h"
 
 #include <QFontDatabase>
@@ -41,7 +42,10 @@ TfrmCupomTermico::TfrmCupomTermico(AppContext& context, QWidget* parent)
 void TfrmCupomTermico::setRecibo(const Recibo& r)
 {
     recibo_ = r;
-    QStringList texto = escpos::ajustar({r.titulo}, perfil_.colunas);
+    QStringList texto;
+    if (!r.logo.isNull())
+        texto << QStringLiteral("[logotipo]");
+    texto += escpos::ajustar({r.titulo}, perfil_.colunas);
     texto += escpos::ajustar(r.linhas, perfil_.colunas);
     if (!r.numero.isEmpty())
         texto << QStringLiteral("[código de barras: %1]").arg(r.numero);
@@ -59,6 +63,10 @@ void TfrmCupomTermico::reciboDoChamador(const QObject* chamador)
     r.linhas = chamador->property("cupomLinhas").toStringList();
     r.numero = chamador->property("cupomNumero").toString();
     r.pix = chamador->property("cupomPix").toString();
+    // The company's logo, when its register names a picture that loads; a
+    // missing file prints the receipt without it.
+    if (const QString logo = ctx.empresa.text(u"logotipo").trimmed(); !logo.isEmpty())
+        r.logo = QImage(ctx.settings.rootPath(logo));
     setRecibo(r);
 }
 

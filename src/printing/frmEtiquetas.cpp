@@ -45,6 +45,7 @@ void TfrmEtiquetas::montarTela()
     };
     botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir [F5]"), Qt::Key_F5);
     botao(btnPedido, "btnPedido", QStringLiteral("Itens do Pedido [F9]"), Qt::Key_F9);
+    botao(btnMaleta, "btnMaleta", QStringLiteral("Itens da Maleta [F7]"), Qt::Key_F7);
     botao(btnRemover, "btnRemover", QStringLiteral("Remover [F8]"), Qt::Key_F8);
     botao(btnLimpar, "btnLimpar", QStringLiteral("Limpar [F6]"), Qt::Key_F6);
     Panel1Layout->addStretch();
@@ -92,6 +93,7 @@ void TfrmEtiquetas::montarTela()
     onExit(edtCodProd, [this] { edtCodProdExit(); });
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmEtiquetas::btnImprimirClick);
     connect(btnPedido, &QPushButton::clicked, this, &TfrmEtiquetas::btnPedidoClick);
+    connect(btnMaleta, &QPushButton::clicked, this, &TfrmEtiquetas::btnMaletaClick);
     connect(btnRemover, &QPushButton::clicked, this, &TfrmEtiquetas::btnRemoverClick);
     connect(btnLimpar, &QPushButton::clicked, this, &TfrmEtiquetas::btnLimparClick);
     connect(btnSair, &QPushButton::clicked, this, &TfrmEtiquetas::btnSairClick);
@@ -191,13 +193,70 @@ void TfrmEtiquetas::btnPedidoClick()
         return;
     }
     lblProduto->setText(QStringLiteral("Pedido %1: %2 produto(s)").arg(numped).arg(itens.size()));
+    adicionarPecas(itens);
+}
+
+void TfrmEtiquetas::adicionarPecas(const std::vector<std::pair<DadosEtiqueta, Decimal>>& itens)
+{
     for (const auto& [d, qt] : itens) {
         // A fraction of a piece still gets its tag.
         qint64 pecas = qt.toInt();
         if (Decimal(pecas) < qt)
             ++pecas;
-        Adicionar(d, int(std::min<qint64>(pecas, kMaxQuantidade)));
+        if (pecas > 0)
+            Adicionar(d, int(std::min<qint64>(pecas, kMaxQuantidade)));
     }
+}
+
+void TfrmEtiquetas::btnMaletaClick()
+{
+    const auto texto = ctx.prompter.input(QStringLiteral("Etiquetas"), QStringLiteral("Número da maleta:"), QString());
+    if (!texto || texto->trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const qint64 codmaleta = texto->trimmed().toLongLong(&ok);
+    if (!ok || codmaleta <= 0) {
+        ctx.prompter.warning(QStringLiteral("Número de maleta inválido: %1").arg(texto->trimmed()), kAtencao);
+        return;
+    }
+    std::vector<std::pair<DadosEtiqueta, Decimal>> itens;
+    try {
+        itens = store_.itensDaMaleta(codmaleta, perfil_.preco == u"atacado");
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("As peças da maleta não puderam ser lidas."), e);
+        return;
+    }
+    if (itens.empty()) {
+        ctx.prompter.warning(QStringLiteral("A maleta %1 não existe ou não tem peças com a revendedora.").arg(codmaleta), kAtencao);
+        return;
+    }
+    lblProduto->setText(QStringLiteral("Maleta %1: %2 produto(s)").arg(codmaleta).arg(itens.size()));
+    adicionarPecas(itens);
+}
+
+void TfrmEtiquetas::itensIniciais(const QStringList& itens)
+{
+    std::vector<std::pair<DadosEtiqueta, Decimal>> lidos;
+    for (const QString& i : itens) {
+        const QString codigo = i.section(u'=', 0, 0).trimmed();
+        const std::optional<Decimal> qt = Decimal::parse(i.section(u'=', 1, 1).trimmed());
+        if (codigo.isEmpty() || !qt)
+            continue;
+        std::optional<DadosEtiqueta> d;
+        try {
+            d = store_.produto(codigo, perfil_.preco == u"atacado");
+        } catch (const DbError& e) {
+            ctx.prompter.dbError(QStringLiteral("O produto não pôde ser lido."), e);
+            return;
+        }
+        if (!d) {
+            ctx.prompter.warning(QStringLiteral("Produto não encontrado: %1").arg(codigo), kAtencao);
+            continue;
+        }
+        lblProduto->setText(d->descricao);
+        lidos.emplace_back(*d, *qt);
+    }
+    adicionarPecas(lidos);
 }
 
 void TfrmEtiquetas::atualizarLista()

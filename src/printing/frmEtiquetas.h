@@ -25,6 +25,9 @@ public:
     // as soon as the screen shows.
     void produtoInicial(qint64 codprod) { inicial_ = codprod; }
     void PerguntaQuantidade();
+    // Opened after an entry of stock: "codprod=quantidade" per product, one
+    // tag per piece (a fraction of a piece still gets its tag).
+    void itensIniciais(const QStringList& itens);
 
     void edtCodProdExit();
     void btnImprimirClick();
@@ -33,6 +36,8 @@ public:
     void btnSairClick();
     // Every piece of an order: asks its number.
     void btnPedidoClick();
+    // Every piece still in a reseller's bag: asks its number.
+    void btnMaletaClick();
     // Adds `quantidade` tags of the product found by code or bar code; false after a message.
     bool Adicionar(const QString& codigo, int quantidade);
     void Adicionar(const DadosEtiqueta& d, int quantidade);
@@ -57,6 +62,7 @@ private:
     void atualizarLista();
     void mostrarPrevia();
     void envioTerminado(bool ok, const QString& mensagem);
+    void adicionarPecas(const std::vector<std::pair<DadosEtiqueta, Decimal>>& itens);
 
     PrintingStore store_;
     PerfilImpressora perfil_;
@@ -71,5 +77,5 @@ private:
     QLabel *lblProduto, *imgPrevia, *lblSituacao, *lblPerfil;
     QTableView* DBGrid1;
     QStandardItemModel* modelo_;
-    QPushButton *btnImprimir, *btnPedido, *btnRemover, *btnLimpar, *btnSair;
+    QPushButton *btnImprimir, *btnPedido, *btnMaleta, *btnRemover, *btnLimpar, *btnSair;
 };

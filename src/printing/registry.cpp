@@ -14,8 +14,10 @@ void registerPrintingScreens(Screens& screens)
     });
     screens.add(QStringLiteral("TfrmEtiquetas"), [](AppContext& ctx, QWidget* parent) -> std::unique_ptr<QDialog> {
         auto f = std::make_unique<TfrmEtiquetas>(ctx, parent);
-        if (parent)
+        if (parent) {
             f->produtoInicial(parent->property("codprod").toLongLong());
+            f->itensIniciais(parent->property("etiquetasItens").toStringList());
+        }
         return f;
     });
     screens.add(QStringLiteral("TfrmCupomTermico"), [](AppContext& ctx, QWidget* parent) -> std::unique_ptr<QDialog> {

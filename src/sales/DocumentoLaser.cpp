@@ -4,6 +4,7 @@
 #include "Campos.h"
 #include "Formato.h"
 #include "MailHandOver.h"
+#include "Pix.h"
 #include "Texto.h"
 
 #include <QBoxLayout>
@@ -46,6 +47,23 @@ QString cpfCnpj(const Row& c, bool orcamento)
     if (orcamento)
         return !cpf.startsWith(u'.') && cpf.size() > 5 ? cpf : cnpj;
     return cnpj.isEmpty() ? cpf : cnpj;
+}
+
+// The QR code as vector squares, one per module: sharp at any resolution,
+// so a reader decodes it from the printed page or the PDF alike.
+void desenhaQr(QPainter& p, const QRectF& area, const QString& texto)
+{
+    const QImage qr = Pix::qrCode(texto, 1);
+    if (qr.isNull())
+        return;
+    const double m = std::min(area.width(), area.height()) / qr.width();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int y = 0; y < qr.height(); ++y)
+        for (int x = 0; x < qr.width(); ++x)
+            if (qGray(qr.pixel(x, y)) < 128)
+                p.fillRect(QRectF(area.left() + x * m, area.top() + y * m, m, m), Qt::black);
+    p.restore();
 }
 
 }  // namespace
@@ -185,11 +203,24 @@ void DocumentoLaser::desenha(QPainter& p, int pagina, double dpi) const
         p.drawText(r(L + W - 68, yr + 16, 30, 7), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TOTAL:"));
         p.drawText(r(L + W - 48, yr + 16, 46, 7), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("R$ ") + FormatFloat(QStringLiteral("##,##0.00"), liquido));
+        // Paid by PIX: the QR code between the notes and the totals, the
+        // "copia e cola" text under the totals.
+        const bool pix = !d_.pix.isEmpty();
+        const double larguraNotas = pix ? W - 75 - 40 : W - 75;
+        if (pix) {
+            const double lado = 34, xq = L + W - 72 - lado;
+            desenhaQr(p, r(xq, yr - 1, lado, lado), d_.pix);
+            fonte(7, true);
+            p.drawText(r(xq, yr + lado - 2, lado, 4), Qt::AlignCenter, QStringLiteral("Pague com PIX"));
+            fonte(5.5);
+            p.drawText(r(L + W - 70, yr + 26, 70, 18), Qt::AlignLeft | Qt::TextWrapAnywhere,
+                       QStringLiteral("PIX copia e cola: ") + d_.pix);
+        }
         fonte(8.5);
-        p.drawText(r(L, yr + 1, W - 75, 5), Qt::AlignLeft, QStringLiteral("Forma Pgto: ") + c.text(u"formapgto"));
-        p.drawText(r(L, yr + 6, W - 75, 5), Qt::AlignLeft, QStringLiteral("Cond. Pgto: ") + c.text(u"moeda"));
+        p.drawText(r(L, yr + 1, larguraNotas, 5), Qt::AlignLeft, QStringLiteral("Forma Pgto: ") + c.text(u"formapgto"));
+        p.drawText(r(L, yr + 6, larguraNotas, 5), Qt::AlignLeft, QStringLiteral("Cond. Pgto: ") + c.text(u"moeda"));
         if (!c.text(u"obs2").trimmed().isEmpty())
-            p.drawText(r(L, yr + 11, W - 75, 14), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("Obs.: ") + c.text(u"obs2"));
+            p.drawText(r(L, yr + 11, larguraNotas, 14), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("Obs.: ") + c.text(u"obs2"));
         p.drawLine(QPointF(L * k, (yr + 32) * k), QPointF((L + 80) * k, (yr + 32) * k));
         p.drawText(r(L, yr + 33, 80, 5), Qt::AlignCenter, QStringLiteral("Assinatura do cliente"));
     } else {

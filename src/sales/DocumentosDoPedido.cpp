@@ -47,6 +47,7 @@ bool cupomTermico(AppContext& ctx, TextReport& rep, const DadosDocumento& d, QWi
     parent->setProperty("cupomTitulo", d.empresa.text(u"fantasia"));
     parent->setProperty("cupomLinhas", linhas);
     parent->setProperty("cupomNumero", QString::number(d.cab.integer(u"numped")));
+    parent->setProperty("cupomPix", d.pix);
     return ctx.screens.open(QStringLiteral("TfrmCupomTermico"), ctx, parent);
 }
 }  // namespace
@@ -71,6 +72,9 @@ void DocumentosDoPedido::imprimir(AppContext& ctx, qint64 numped, QWidget* paren
         for (Documento doc : docs)
             if (doc == Documento::Cupom)
                 d.formas = store.formasPagamento(numped);
+        // Only an order paid by PIX costs the receiver's statement.
+        if (d.cab.text(u"tipomoeda") == u"PX")
+            d.pix = documentos::pixDoPedido(d.cab, store.recebedorPix(ctx.sessao.codempresa.toInt()));
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Os documentos do pedido não puderam ser impressos."), e);
         return;

@@ -9,7 +9,7 @@ constexpr QStringView kCabecalho =
     u" IFNULL(p.codfunc,0) codfunc, IFNULL(p.NumRevisaoOrc,0) NumRevisaoOrc, p.DtRevisaoOrc,"
     u" c.codcli, c.cliente, c.fantasia, c.endereco, c.numero, c.bairro, c.cidade, c.uf, c.cep, c.tel1,"
     u" c.cpf, c.cnpj, c.ie, c.PontoReferencia,"
-    u" fp.descricao formapgto, m.moeda, v.nome vendedor,"
+    u" fp.descricao formapgto, m.moeda, m.Tipo tipomoeda, v.nome vendedor,"
     u" (SELECT IFNULL(f.apelido, f.nome) FROM cadusuario u JOIN cadfunc f ON f.CodFunc = u.CodFunc"
     u"   WHERE u.codusur = p.codusur LIMIT 1) criador"
     u" FROM pedido p"
@@ -21,6 +21,9 @@ constexpr QStringView kCabecalho =
     u" WHERE p.numped = ?";
 
 constexpr QStringView kParametros = u"SELECT * FROM cadparametos WHERE CodFilial = ? LIMIT 1";
+
+constexpr QStringView kRecebedorPix =
+    u"SELECT pixchave, pixnome, pixcidade FROM finparametros WHERE codempresa = ? AND IFNULL(pixchave,'') <> ''";
 
 constexpr QStringView kItens =
     u"SELECT i.coditem, i.numped, i.codprod,"
@@ -62,3 +65,5 @@ Rows DocumentosStore::formasPagamento(qint64 numped) { return db_.query(kFormas,
 Rows DocumentosStore::grade(qint64 numped) { return db_.query(kGrade, {numped}); }
 
 Row DocumentosStore::parametros(int codfilial) { return db_.first(kParametros, {codfilial}); }
+
+Row DocumentosStore::recebedorPix(int codfilial) { return db_.first(kRecebedorPix, {codfilial}); }

@@ -24,6 +24,9 @@ public:
     // header, the items' order): another workstation may have changed them
     // since login. Empty when the branch has none.
     Row parametros(int codfilial);
+    // The branch's PIX receiver (pixchave, pixnome, pixcidade); empty when
+    // the branch charges no PIX.
+    Row recebedorPix(int codfilial);
 
 private:
     Db& db_;

@@ -5,6 +5,7 @@
 #include "Campos.h"
 #include "Formato.h"
 #include "Largura.h"
+#include "Pix.h"
 #include "TextReport.h"
 #include "Texto.h"
 
@@ -434,6 +435,14 @@ bool antesNaGrade(const QString& a, const QString& b)
 }
 
 }  // namespace
+
+QString pixDoPedido(const Row& cab, const Row& recebedor)
+{
+    if (cab.isEmpty() || recebedor.isEmpty() || cab.text(u"tipomoeda") != u"PX")
+        return {};
+    return Pix::payload({recebedor.text(u"pixchave"), recebedor.text(u"pixnome"), recebedor.text(u"pixcidade"),
+                         cab.decimal(u"vlliquido"), Pix::txid(QStringLiteral("PED"), cab.integer(u"numped"))});
+}
 
 void orcamento(TextReport& rep, const DadosDocumento& d) { orcamentoComum(rep, d, false); }
 

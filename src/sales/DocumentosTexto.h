@@ -22,6 +22,10 @@ struct DadosDocumento {
     // The name typed on the order instead of the register's (a consumer
     // sale): set from the "with photos" step on.
     bool nomeDoPedido = false;
+    // The PIX charge of the order's net total ("copia e cola"), empty unless
+    // the order is paid by PIX and the branch has a key: the laser order and
+    // quotation print it as a QR code, the thermal receipt too.
+    QString pix;
 
     QString nomeCliente() const;
 };
@@ -35,6 +39,12 @@ inline const QString kTituloRomaneio = QStringLiteral("Romaneio");
 inline const QString kTituloEntrega = QStringLiteral("Pedido Entrega");
 inline const QString kTituloOS = QStringLiteral("Orçamento OS");
 inline const QString kTituloGrade = QStringLiteral("Fabricação por Grade");
+
+// The PIX payload of an order (DocumentosStore::cabecalho) for the branch's
+// receiver (DocumentosStore::recebedorPix): the net total, the order number
+// as the transaction id. Empty when the order's currency is not PIX, the
+// branch has no receiver or the charge cannot be built.
+QString pixDoPedido(const Row& cab, const Row& recebedor);
 
 // Each sets up the report, lays the document out and closes it.
 void cupom(TextReport& rep, const DadosDocumento& d);

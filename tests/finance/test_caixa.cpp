@@ -1,6 +1,7 @@
 // The day's cash: a seeded random day of 300 movements closes to the cent,
 // the opening balance comes from the last close, a closed day is frozen.
 #include "FinanceStore.h"
+#include "RelatorioCaixa.h"
 #include "TestDb.h"
 
 #include <QRandomGenerator>
@@ -136,4 +137,64 @@ TEST_F(DiaDeCaixa, ASeededRandomDayOf300MovementsClosesToTheCent)
     EXPECT_THROW(s.lancaCaixa(filial, hoje.addDays(1), u'S', d("1.001"), QStringLiteral("x"), op), Recusa);
     EXPECT_THROW(s.lancaCaixa(filial, hoje.addDays(1), u'U', d("1"), QStringLiteral("  "), op), Recusa);
     EXPECT_THROW(s.fechaCaixa(filial, hoje.addDays(1), d("1"), op), Recusa);   // a day still to come
+}
+
+namespace {
+// Compares a page with its golden text line by line, so a difference names its line.
+void confere(const TextReport& rep, int page, const char* golden)
+{
+    const QStringList got = rep.toText(page).split(u'\n');
+    QStringList want = QString::fromUtf8(golden).split(u'\n');
+    if (!want.isEmpty() && want.first().isEmpty())
+        want.removeFirst();
+    for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i)
+        EXPECT_EQ(i < got.size() ? got[i] : QStringLiteral("<none>"), i < want.size() ? want[i] : QStringLiteral("<none>"))
+            << "page " << page << " line " << i + 1;
+}
+}  // namespace
+
+TEST(RelatorioCaixa, AClosedDayPrintsEveryMovementTheTotalsPerMeansAndTheDifference)
+{
+    DiaCaixa dia;
+    dia.data = QDate(2026, 3, 9);
+    dia.saldoInicial = d("150");
+    dia.movimentos = {
+        {QStringLiteral("Suprimento"), QTime(8, 5), QStringLiteral("Troco inicial"), QStringLiteral("DINHEIRO"), true, d("100")},
+        {QStringLiteral("Recebimento"), QTime(9, 40), QStringLiteral("Baixa 12 - JOIAS BRILHO LTDA, títulos 31, 32 e 33 do pedido 1045"),
+         QStringLiteral("PIX"), false, d("1234.5")},
+        {QStringLiteral("Entrada de pedido"), QTime(11, 2), QStringLiteral("Pedido 1046"), QStringLiteral("CARTÃO DE CRÉDITO PARCELADO"),
+         false, d("89.9")},
+        {QStringLiteral("Recebimento"), QTime(14, 30), QStringLiteral("Baixa 13 - MARIA"), QStringLiteral("DINHEIRO"), true,
+         d("123456.78")},
+        {QStringLiteral("Sangria"), QTime(17, 45), QStringLiteral("Depósito no banco"), QStringLiteral("DINHEIRO"), true, d("-200")},
+    };
+    dia.calculado = d("123506.78");
+    dia.fechado = true;
+    dia.contado = d("123500");
+    dia.diferenca = d("-6.78");
+    dia.fechadoPor = QStringLiteral("ADMIN");
+    TextReport rep;
+    ImprimeCaixa(rep, dia, QStringLiteral("Aurora Semijoias"), QStringLiteral("ADMIN"), QDateTime(QDate(2026, 3, 9), QTime(18, 0)));
+    ASSERT_EQ(rep.pageCount(), 1);
+    confere(rep, 1, R"(
+Aurora Semijoias                                                                  Pagina: 1 de 1
+                                MOVIMENTO DO CAIXA - 09/03/2026
+                                                          Impresso por ADMIN em 09/03/2026 18:00
+Hora  Origem             Historico                                 Meio                    Valor
+------------------------------------------------------------------------------------------------
+08:05 Suprimento         Troco inicial                             DINHEIRO               100,00
+09:40 Recebimento        Baixa 12 - JOIAS BRILHO LTDA, titulos 31, PIX                  1.234,50
+11:02 Entrada de pedido  Pedido 1046                               CARTAO DE CREDITO       89,90
+14:30 Recebimento        Baixa 13 - MARIA                          DINHEIRO           123.456,78
+17:45 Sangria            Deposito no banco                         DINHEIRO              -200,00
+------------------------------------------------------------------------------------------------
+                         Totais por meio de pagamento
+                                                                   DINHEIRO           123.356,78
+                                                                   PIX                  1.234,50
+                                                                   CARTAO DE CREDITO       89,90
+
+                         Saldo inicial                                                    150,00
+                         Dinheiro esperado no caixa                                   123.506,78
+                         Contado (fechado por ADMIN)                                  123.500,00
+                         Diferenca                                                         -6,78)");
 }

@@ -80,3 +80,40 @@ TEST(EscPos, NoBarcodeOrQrWhenNotGiven)
     const QByteArray b = recibo(r, 48, QStringLiteral("WPC1252"));
     EXPECT_EQ(b, hex("1b40" "1b7410") + "x\n" + hex("1b6404" "1d564200"));
 }
+
+TEST(EscPos, TheLogoIsARasterBitImageAboveTheTitle)
+{
+    // 10 x 2: black at 0, 1 and 9 of the first row, at 8 of the second;
+    // a transparent black and a light grey are paper.
+    QImage img(10, 2, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {9, 0}, {8, 1}})
+        img.setPixel(x, y, qRgb(0, 0, 0));
+    img.setPixel(0, 1, qRgba(0, 0, 0, 0));
+    img.setPixel(1, 1, qRgb(200, 200, 200));
+    EXPECT_EQ(raster(img, 576).toHex(' ').toStdString(),
+              hex("1d7630" "00" "0200" "0200" "c040" "0080").toHex(' ').toStdString());
+    EXPECT_TRUE(raster(QImage(), 576).isEmpty());
+
+    // Wider than the roll: shrunk to its dots, proportions kept.
+    QImage largo(1000, 100, QImage::Format_RGB32);
+    largo.fill(Qt::black);
+    for (const auto& [colunas, bytes] : {std::pair{32, 48}, {48, 72}}) {
+        const QByteArray r = raster(largo, pontosPorLinha(colunas));
+        ASSERT_GE(r.size(), 8);
+        EXPECT_EQ(quint8(r[4]) + 256 * quint8(r[5]), bytes) << colunas;
+        const int h = quint8(r[6]) + 256 * quint8(r[7]);
+        EXPECT_NEAR(h, bytes * 8 / 10, 1) << colunas;
+        EXPECT_EQ(r.size(), 8 + bytes * h);
+    }
+
+    // In the receipt: centred, before the bold title.
+    Recibo rc;
+    rc.titulo = QStringLiteral("Loja");
+    rc.logo = QImage(8, 1, QImage::Format_RGB32);
+    rc.logo.fill(Qt::black);
+    EXPECT_EQ(recibo(rc, 32, QStringLiteral("CP860")).toHex(' ').toStdString(),
+              (hex("1b40" "1b7403") + hex("1b6101" "1d7630" "00" "0100" "0100" "ff") + "\n" + hex("1b6100")
+               + hex("1b6101" "1b4501") + "Loja\n" + hex("1b4500" "1b6100") + hex("1b6404" "1d564200"))
+                  .toHex(' ').toStdString());
+}

@@ -112,6 +112,19 @@ TEST(Etiqueta, ZplGoldenBorboleta)
     EXPECT_EQ(z, esperado) << z.toStdString();
 }
 
+TEST(Etiqueta, APieceWithoutPriceGetsNoPriceLineInEitherLayout)
+{
+    DadosEtiqueta d = anel();
+    d.preco = Decimal();
+    for (const char* modelo : {"borboleta", "retangular"}) {
+        const PerfilImpressora p = perfil(Linguagem::Zpl, QString::fromLatin1(modelo));
+        const Etiqueta e = montar(d, p);
+        EXPECT_EQ(e.textos.size(), 2u) << modelo;
+        EXPECT_FALSE(zpl(e, p, 1).contains("R$")) << modelo;
+        EXPECT_EQ(montar(anel(), p).textos.size(), 3u) << modelo;
+    }
+}
+
 TEST(Etiqueta, EplGoldenRetangular)
 {
     DadosEtiqueta d = anel();

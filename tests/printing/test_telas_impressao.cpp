@@ -219,6 +219,40 @@ TEST_F(TelasImpressao, AnOrdersItemsGiveOneTagPerPiece)
     EXPECT_EQ(f.itens().size(), esperados.size());
 }
 
+TEST_F(TelasImpressao, AResellerBagGivesOneTagPerPieceStillWithTheReseller)
+{
+    TestApp app(db());
+    const Rows prods = db().query(u"SELECT codprod FROM cadprod ORDER BY codprod LIMIT 3");
+    ASSERT_EQ(prods.size(), 3u);
+    db().exec(u"INSERT INTO maleta (codcli, codfilial, status, dtemissao) VALUES (5, 1, 'A', CURDATE())");
+    const qint64 bag = db().scalar(u"SELECT MAX(codmaleta) FROM maleta").toLongLong();
+    // Piece by piece: 3 sent, 1 back -> 2; 2.5 sent -> 3 (a fraction gets its
+    // tag); 2 sent, 1 back, 1 settled -> none.
+    const char* qts[][3] = {{"3", "1", "0"}, {"2.5", "0", "0"}, {"2", "1", "1"}};
+    for (size_t i = 0; i < 3; ++i)
+        db().exec(u"INSERT INTO maletaitens (codmaleta, codprod, qt, punit, qtdevolvida, qtbaixada) VALUES (?, ?, ?, 10, ?, ?)",
+                  {bag, prods[i].integer(u"codprod"), qts[i][0], qts[i][1], qts[i][2]});
+    TfrmEtiquetas f(app.ctx());
+    auto* b = w<QPushButton>(&f, "btnMaleta");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text(), QStringLiteral("Itens da Maleta [F7]"));
+    app.prompter().type(QString::number(bag));
+    f.btnMaletaClick();
+    ASSERT_EQ(f.itens().size(), 2u);
+    EXPECT_EQ(f.itens()[0].dados.codprod, prods[0].integer(u"codprod"));
+    EXPECT_EQ(f.itens()[0].quantidade, 2);
+    EXPECT_EQ(f.itens()[1].dados.codprod, prods[1].integer(u"codprod"));
+    EXPECT_EQ(f.itens()[1].quantidade, 3);
+    for (const auto& [typed, said] : {std::pair{QStringLiteral("x1"), QStringLiteral("Número de maleta inválido: x1")},
+                                      std::pair{QStringLiteral("999999"),
+                                                QStringLiteral("A maleta 999999 não existe ou não tem peças com a revendedora.")}}) {
+        app.prompter().type(typed);
+        f.btnMaletaClick();
+        EXPECT_TRUE(app.prompter().said(said)) << app.prompter().texts().join(" | ").toStdString();
+    }
+    EXPECT_EQ(f.itens().size(), 2u);
+}
+
 TEST_F(TelasImpressao, AFailedJobIsKeptAndSentAgain)
 {
     TestApp app(db());

@@ -483,6 +483,97 @@ TEST_F(Documentos, LaserOrderPdfHoldsTheItemsAndTotals)
     }
 }
 
+namespace {
+// What an independent reader (zbarimg) decodes from the last page of a PDF
+// rendered at 150 dpi; empty when it finds no code.
+QString qrDoPdf(const QString& pdf)
+{
+    QTemporaryDir dir;
+    QProcess r;
+    r.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-l"), QStringLiteral("99"),
+                                         QStringLiteral("-f"), QStringLiteral("2"), pdf, dir.filePath(QStringLiteral("p"))});
+    r.waitForFinished(60000);
+    if (!QFile::exists(dir.filePath(QStringLiteral("p.png")))) {
+        // One page only.
+        r.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("p"))});
+        r.waitForFinished(60000);
+    }
+    QProcess z;
+    z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                                        QStringLiteral("-Sqrcode.enable"), dir.filePath(QStringLiteral("p.png"))});
+    z.waitForFinished(60000);
+    return QString::fromUtf8(z.readAllStandardOutput()).trimmed();
+}
+}  // namespace
+
+TEST_F(Documentos, PixOrderPrintsItsChargeAsAQrCodeOnTheLaserOrderAndQuotation)
+{
+    // Paid by PIX (currency 5 of the demo, type PX); branch 1 has its receiver.
+    Pedido p{140, QStringLiteral("I"), aneis(30)};  // two pages: the code goes on the last
+    p.desconto = "12.34";
+    const qint64 n = cria(p);
+    db().exec(u"UPDATE pedido SET codmoeda = 5 WHERE numped = ?", {n});
+    DocumentosStore store(db());
+    DadosDocumento dd = dados(n);
+    dd.pix = documentos::pixDoPedido(dd.cab, store.recebedorPix(1));
+    // The fields: the net total as the amount, the order as the txid, the
+    // receiver of the branch; the reader's text must be the same payload.
+    ASSERT_FALSE(dd.pix.isEmpty());
+    EXPECT_TRUE(dd.pix.startsWith(QStringLiteral("000201")));
+    EXPECT_TRUE(dd.pix.contains(QStringLiteral("0014br.gov.bcb.pix011412345678000195")));
+    EXPECT_TRUE(dd.pix.contains(QStringLiteral("5406587.66"))) << dd.pix.toStdString();  // 600 - 12.34
+    EXPECT_TRUE(dd.pix.contains(QStringLiteral("5916AURORA SEMIJOIAS6007LIMEIRA")));
+    EXPECT_TRUE(dd.pix.contains(QStringLiteral("62100506PED140")));
+    for (const bool orcamento : {false, true}) {
+        DocumentoLaser laser(dd, orcamento);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("pix.pdf"));
+        ASSERT_TRUE(laser.salvaPdf(pdf));
+        EXPECT_EQ(qrDoPdf(pdf), dd.pix) << (orcamento ? "quotation" : "order");
+    }
+
+    // No QR code: paid in cash; PIX at a branch without a receiver.
+    const Row semPix = [&] { Row r = dd.cab; r.set(QStringLiteral("tipomoeda"), QStringLiteral("BD")); return r; }();
+    EXPECT_TRUE(documentos::pixDoPedido(semPix, store.recebedorPix(1)).isEmpty());
+    EXPECT_TRUE(documentos::pixDoPedido(dd.cab, store.recebedorPix(99)).isEmpty());
+    DadosDocumento dinheiro = dados(cria(Pedido{141, QStringLiteral("I"), aneis(2)}));
+    EXPECT_TRUE(documentos::pixDoPedido(dinheiro.cab, store.recebedorPix(1)).isEmpty());
+    DocumentoLaser laser(dinheiro, false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(laser.salvaPdf(dir.filePath(QStringLiteral("d.pdf"))));
+    EXPECT_EQ(qrDoPdf(dir.filePath(QStringLiteral("d.pdf"))), QString());
+}
+
+TEST_F(Documentos, SavedPixOrderShowsTheQrCodeInTheLaserPreviewItSaves)
+{
+    // The whole path of a save: the documents read the order, see PIX, read
+    // the branch's receiver and the laser preview saves the page with it.
+    Pedido p{142, QStringLiteral("O"), aneis(3)};
+    const qint64 n = cria(p);
+    db().exec(u"UPDATE pedido SET codmoeda = 5 WHERE numped = ?", {n});
+    TestApp app(db());
+    for (const char* f : {"ImpLaser", "ImpCupom", "ImpMatricial", "ImpRomaneio", "ImpComFotos", "ImpComEntrega", "ImpOSGrafica"})
+        app.ctx().parametros.set(QString::fromLatin1(f), QStringLiteral("N"));
+    Documentos_ nenhum("N");
+    db().exec(u"UPDATE cadparametos SET ImpLaser = 'S' WHERE CodFilial = 1");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("orc.pdf"));
+    app.prompter().chooseFile(pdf);
+    app.screens().expect([&](QDialog& dlg) {
+        EXPECT_EQ(dlg.objectName(), QStringLiteral("TfrmPreviewLaser"));
+        if (auto* b = dlg.findChild<QPushButton*>(QStringLiteral("btnSalvarPdf")))
+            b->click();
+        return int(QDialog::Rejected);
+    });
+    DocumentosDoPedido().imprimir(app.ctx(), n, nullptr);
+    ASSERT_TRUE(app.screens().allStepsUsed());
+    const QString lido = qrDoPdf(pdf);
+    EXPECT_TRUE(lido.contains(QStringLiteral("62100506PED142"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(QStringLiteral("540560.00"))) << lido.toStdString();  // 3 x 2 x 10
+}
+
 TEST_F(Documentos, SavingAnOrderWithTheQuotationFlagShowsItsPreviewToSaveAndMail)
 {
     db().exec(u"UPDATE cadparametos SET temcomissao='N', ImpLaser='N', ImpCupom='N', ImpMatricial='S', ImpRomaneio='N',"
