@@ -21,6 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStandardItemModel>
@@ -351,4 +355,38 @@ TEST_F(BaseScreen, PastedTextIsCleanedAndACutIsReported)
     t.edtA->clear();
     t.edtA->insert(QString::fromUtf16(u"X\u0007Y"));
     EXPECT_EQ(t.edtA->text(), "XY");
+}
+
+// A screen whose size was chosen for an older layout opens as large as its
+// content needs, as far as the display allows, instead of with scroll bars;
+// never larger than the display; and the user's own size stands afterwards.
+TEST_F(BaseScreen, OpensAsLargeAsItsContentWhereTheDisplayAllows)
+{
+    TestApp app(db());
+    const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int alturaDoConteudo;
+        bool cabe;
+    } casos[] = {{livre.height() - 200, true}, {livre.height() + 400, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.alturaDoConteudo);
+        Tela t(app.ctx());
+        t.edtA->setMinimumHeight(c.alturaDoConteudo);
+        const int largura = t.minimumSizeHint().width();
+        t.resize(largura, 200);
+        t.show();
+        QApplication::processEvents();
+        EXPECT_LE(t.height(), livre.height() - 30);  // its title bar shows
+        auto* rolagem = t.findChild<QScrollArea*>("rolagemPanel2");
+        ASSERT_NE(rolagem, nullptr);
+        EXPECT_EQ(rolagem->verticalScrollBar()->isVisible(), !c.cabe);
+        if (c.cabe)
+            EXPECT_GT(t.height(), c.alturaDoConteudo);
+        // Shown again at the user's size, it keeps it.
+        t.hide();
+        t.resize(largura, 250);
+        t.show();
+        QApplication::processEvents();
+        EXPECT_EQ(t.height(), 250);
+    }
 }
