@@ -47,6 +47,7 @@ TfrmCadastroProdutos::TfrmCadastroProdutos(AppContext& context, QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(montarListagem(), QStringLiteral("Listagem"));
     PageControl1->addTab(montarDetalhes(), QStringLiteral("Detalhes"));
+    PageControl1->setCornerWidget(botoes_, Qt::TopRightCorner);
     Panel2Layout->addWidget(PageControl1, 1);
     resize(1180, 860);
 
