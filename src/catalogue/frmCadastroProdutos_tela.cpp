@@ -579,7 +579,7 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
                 menuDeCodigos(catalogo::CstIpiEntrada(), [this](const QString& c) { EscolheCstIpiEntrada(c); })), edtCSTIPIEnt,
           &catalogo::CstIpiEntrada()},
          {botao(btnPisEnt, QStringLiteral("btnPisEnt"), QStringLiteral("Pis:"), pisCofinsEnt), edtCSTPisEnt, &catalogo::CstPisCofins()},
-         {botao(btnCofinsEnt, QStringLiteral("btnCofinsEnt"), QStringLiteral("Cofins:"), pisCofinsEnt), edtCSTCofinsEnt, &catalogo::CstPisCofins()}}));
+         {botao(btnCofinsEnt, QStringLiteral("btnCofinsEnt"), QStringLiteral("Cofins:"), pisCofinsEnt), edtCSTCofinsEnt, &catalogo::CstPisCofins()}}), 1);
     csts->addWidget(grupoCst(QStringLiteral("Saída"),
         {{botao(btnIcmsSai, QStringLiteral("btnIcmsSai"), QStringLiteral("ICMS:"),
                 menuDeCodigos(catalogo::CstIcms(), [this](const QString& c) { EscolheCstIcmsSaida(c); })), edtcst,
@@ -588,7 +588,7 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
                 menuDeCodigos(catalogo::CstIpiSaida(), [this](const QString& c) { EscolheCstIpiSaida(c); })), edtCSTIPISai,
           &catalogo::CstIpiSaida()},
          {botao(btnPisSai, QStringLiteral("btnPisSai"), QStringLiteral("Pis:"), pisCofinsSai), edtCSTPisSai, &catalogo::CstPisCofins()},
-         {botao(btnCofinsSai, QStringLiteral("btnCofinsSai"), QStringLiteral("Cofins:"), pisCofinsSai), edtCSTCofinsSai, &catalogo::CstPisCofins()}}));
+         {botao(btnCofinsSai, QStringLiteral("btnCofinsSai"), QStringLiteral("Cofins:"), pisCofinsSai), edtCSTCofinsSai, &catalogo::CstPisCofins()}}), 1);
 
     // CFOPs, nature of revenue and the accounting group.
     auto* gbCodigos = new QGroupBox(QStringLiteral("CFOP e Natureza da Receita"), pg);
@@ -661,7 +661,7 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
 
     // Entry, exit and the CFOPs side by side, the lists under them: stacked
     // they made the register taller than a 1366×768 screen.
-    csts->addWidget(gbCodigos, 1);
+    csts->addWidget(gbCodigos, 2);
     v->addLayout(csts);
     v->addWidget(gbListas);
     v->addStretch();

@@ -189,7 +189,7 @@ void TfrmConsultaProdutos::montarTela()
     qryProd = new ConsultaProdutosModel(store_, this);
     qryProd->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     DBGrid1 = CriaGrade(Panel2, qryProd, QStringLiteral("DBGrid1"),
-                        {60, 90, 90, 115, 0, 70, 200, 80, 75, 100, 90, 70, 130}, ConsultaProdutosModel::Descricao);
+                        {60, 90, 90, 115, 0, 70, 200, 80, 75, 130, 90, 70, 170}, ConsultaProdutosModel::Descricao);
     DBGrid1->setToolTip(QStringLiteral("Para ver a foto do produto clique com o botão direito"));
     DBGrid1->setColumnHidden(ConsultaProdutosModel::Aplicacao, true);
     DBGrid1->setColumnHidden(ConsultaProdutosModel::MenorPreco, true);
