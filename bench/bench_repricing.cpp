@@ -1,8 +1,9 @@
 // Repricing over the generated catalogue: the preview's first page (whole
 // catalogue and one department; the generated products have no indices, which
 // costs a page the same), the preview's count and totals, and a batch
-// applied to every product (chunks of 2,000 as the screen writes, and of 500)
-// with the time of each chunk, while another
+// applied to every product (fixed chunks of 2,000 and of 500, and chunks
+// sized to last 50 ms with at most 2,000 as the screen writes) with the time
+// of each chunk and per 1,000 products, while another
 // connection keeps typing item-like stock updates on random products and
 // records how long each waited. The batch is undone and the indices the
 // benchmark gave the products are taken away again, so the data is left as
@@ -123,10 +124,11 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         Db& db = bench::db();
         RepricingStore s(db);
         s.tamanhoDoBloco = int(state.range(0));
+        s.alvoBlocoMs = int(state.range(1));
         const qint64 max = db.scalar(u"select max(codprod) from cadprod").toLongLong();
         std::vector<double> blocos;
         double desfazerMs = 0;
-        qint64 precos = 0;
+        qint64 precos = 0, produtos = 0;
         Vendas vendas;
         for (auto _ : state) {
             const int lote = s.criarLote(regra(), 1, QStringLiteral("BENCH"));
@@ -137,6 +139,7 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
                 const PassoLote p = s.aplicarBloco(lote, 1, QStringLiteral("BENCH"));
                 blocos.push_back(double(t.nsecsElapsed()) / 1e6);
                 precos += p.precos;
+                produtos += p.produtos;
                 fim = p.fim;
             }
             vendas.parar = true;
@@ -153,6 +156,9 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         }
         if (!vendas.erro.isEmpty())
             bench::fail(state, QStringLiteral("venda na outra conexão: ") + vendas.erro);
+        double totalMs = 0;
+        for (double b : blocos)
+            totalMs += b;
         std::sort(blocos.begin(), blocos.end());
         std::sort(vendas.esperas.begin(), vendas.esperas.end());
         auto q = [](const std::vector<double>& v, double f) { return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(f * double(v.size())))]; };
@@ -160,6 +166,7 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         state.counters["chunk_p50_ms"] = q(blocos, 0.5);
         state.counters["chunk_max_ms"] = blocos.empty() ? 0.0 : blocos.back();
         state.counters["rows"] = double(precos);
+        state.counters["ms_per_1000"] = produtos > 0 ? totalMs * 1000.0 / double(produtos) : 0.0;
         state.counters["undo_ms"] = desfazerMs;
         state.counters["sales"] = double(vendas.esperas.size());
         state.counters["p50_ms"] = q(vendas.esperas, 0.5);
@@ -167,6 +174,13 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         state.counters["max_ms"] = vendas.esperas.empty() ? 0.0 : vendas.esperas.back();
     });
 }
-BENCHMARK(BM_Reajuste_AplicarCatalogo)->Arg(2000)->Arg(500)->ArgName("bloco")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reajuste_AplicarCatalogo)
+    ->Args({2000, 0})
+    ->Args({500, 0})
+    ->Args({2000, 50})
+    ->ArgNames({"bloco", "alvo_ms"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

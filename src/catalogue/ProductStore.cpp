@@ -374,10 +374,19 @@ int ProductStore::inserir(Produto& p)
     }
 }
 
-void ProductStore::atualizar(const Produto& p, const Produto& lido)
+const QStringList& ProductStore::colunasDePreco()
+{
+    static const QStringList c{QStringLiteral("punit"),   QStringLiteral("PrAtacado"), QStringLiteral("punitp"),
+                               QStringLiteral("punitm"),  QStringLiteral("punitgg"),   QStringLiteral("pcompra"),
+                               QStringLiteral("pcusto")};
+    return c;
+}
+
+void ProductStore::atualizar(const Produto& p, const Produto& lido, int codusuario, const QString& usuario)
 {
     QString sets;
     Params params;
+    QStringList precos;  // changed price columns, spelt as colunasDePreco() spells them
     for (auto it = p.cbegin(); it != p.cend(); ++it) {
         if (it.key().compare(u"codprod", Qt::CaseInsensitive) == 0)
             continue;
@@ -388,11 +397,41 @@ void ProductStore::atualizar(const Produto& p, const Produto& lido)
             sets += u',';
         sets += identificador(it.key()) + QStringLiteral(" = ?");
         params.push_back(valorDaColuna(it.key(), it.value()));
+        for (const QString& c : colunasDePreco())
+            if (c.compare(it.key(), Qt::CaseInsensitive) == 0)
+                precos << c;
     }
     if (sets.isEmpty())
         return;
-    params.push_back(valorCi(p, QStringLiteral("codprod")).toInt());
-    db_.transact([&] { db_.exec(QStringLiteral("update cadprod set ") + sets + QStringLiteral(" where codprod = ?"), params); });
+    const int codprod = valorCi(p, QStringLiteral("codprod")).toInt();
+    params.push_back(codprod);
+    db_.transact([&] {
+        // The prices as they are now, under lock: what this save overwrites,
+        // even if another workstation changed them after the screen read them.
+        Row atual;
+        if (!precos.isEmpty()) {
+            QStringList cols;
+            for (const QString& c : precos)
+                cols << identificador(c);
+            atual = db_.first(QStringLiteral("select ") + cols.join(u',')
+                                  + QStringLiteral(" from cadprod where codprod = ? for update"),
+                              {codprod});
+        }
+        db_.exec(QStringLiteral("update cadprod set ") + sets + QStringLiteral(" where codprod = ?"), params);
+        if (atual.isEmpty())
+            return;
+        // The new value as the column stored it; a price the save left equal
+        // (the same value typed again, or already there) is no change.
+        for (const QString& c : precos) {
+            const QString col = identificador(c);
+            const Param anterior = atual.isNull(c) ? Param(nullptr) : Param(atual.decimal(c));
+            db_.exec(QStringLiteral("insert into historicopreco (codprod, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, "
+                                    "CodUsuario, Usuario, DataHora) select codprod, ?, ?, ")
+                         + col + QStringLiteral(", null, 'C', ?, ?, now() from cadprod where codprod = ? and not (")
+                         + col + QStringLiteral(" <=> ?)"),
+                     {c, anterior, codusuario, usuario, codprod, anterior});
+        }
+    });
 }
 
 bool ProductStore::existeOutro(CampoUnico campo, const QString& valor, std::optional<int> exceto)
@@ -584,7 +623,7 @@ Rows ProductStore::sessoes(int codprod) { return db_.query(kSessoes, {codprod});
 
 Rows ProductStore::historicoPrecos(int codprod)
 {
-    return db_.query(u"select DataHora, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, Usuario from historicopreco "
+    return db_.query(u"select id, DataHora, coluna, PrecoAnterior, PrecoNovo, CodLote, Tipo, Usuario from historicopreco "
                      u"where codprod = ? order by id desc",
                      {codprod});
 }

@@ -68,8 +68,12 @@ public:
     // Writes the columns of the edited row whose value differs from the row
     // as it was read (lido), keyed by its code: what the screen did not
     // change (stock, sale dates, status moved by a sale elsewhere) is left to
-    // whoever changed it meanwhile.
-    void atualizar(const Produto& p, const Produto& lido);
+    // whoever changed it meanwhile. Each price among them that really changes
+    // goes into the price history (kind 'C', the user given), in the same
+    // transaction: the old value is the one the row held when it was written.
+    void atualizar(const Produto& p, const Produto& lido, int codusuario, const QString& usuario);
+    // The price columns whose edits the register records, in screen order.
+    static const QStringList& colunasDePreco();
     // Another product holding this value; exceto: the product being edited.
     bool existeOutro(CampoUnico campo, const QString& valor, std::optional<int> exceto);
     // Deletes the product unless something uses it (checked again under lock),
@@ -132,7 +136,7 @@ public:
     // Treatment sessions.
     Rows sessoes(int codprod);
 
-    // The product's price changes (repricing batches and their undo), latest first.
+    // The product's price changes (repricing batches, their undo and the register's edits), latest first.
     Rows historicoPrecos(int codprod);
     void inserirSessao(int codprod, int qt, Decimal preco, int codusuario, const QString& usuario);
     void atualizarSessao(int codsessao, int qt, Decimal preco);

@@ -47,8 +47,9 @@ TfrmCadastroProdutos::TfrmCadastroProdutos(AppContext& context, QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(montarListagem(), QStringLiteral("Listagem"));
     PageControl1->addTab(montarDetalhes(), QStringLiteral("Detalhes"));
+    PageControl1->setCornerWidget(botoes_, Qt::TopRightCorner);
     Panel2Layout->addWidget(PageControl1, 1);
-    resize(1180, 860);
+    resize(1340, 700);  // the pages need 1222×664 (the base keeps the window within the screen)
 
     tmrBusca_ = new QTimer(this);
     tmrBusca_->setSingleShot(true);

@@ -183,6 +183,7 @@ private:
     };
 
     void montarBotoes();
+    QWidget* botoes_ = nullptr;  // the buttons, on the corner of the page tabs
     QWidget* montarListagem();
     QWidget* montarDetalhes();
     QWidget* montarPrincipal();

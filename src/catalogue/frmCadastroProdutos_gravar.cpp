@@ -46,7 +46,7 @@ bool TfrmCadastroProdutos::gravar(Produto& p)
         if (estado_ == Estado::Inserindo)
             store_.inserir(p);
         else
-            store_.atualizar(p, lido_);
+            store_.atualizar(p, lido_, ctx.sessao.codusur.toInt(), ctx.sessao.login);
         return true;
     } catch (const DbError& e) {
         // Another workstation stored the same barcode or reference meanwhile.
@@ -122,6 +122,7 @@ void TfrmCadastroProdutos::recarregarGravado(int codprod)
         produto_ = store_.produto(codprod);
         produtoGravado_ = !produto_.isEmpty();
         carregarLookups();
+        carregarHistoricoPrecos();  // the prices just saved are in it
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("O produto foi gravado, mas não pôde ser lido de novo."), e);
     }

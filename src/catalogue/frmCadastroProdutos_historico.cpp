@@ -1,5 +1,6 @@
 // The "Histórico de Preços" page of the product register: every price a
-// repricing batch (or its undo) wrote for the product shown, latest first.
+// repricing batch (or its undo) or an edit in this register wrote for the
+// product shown, latest first.
 #include "frmCadastroProdutos.h"
 #include "frmCadastroProdutos_p.h"
 
@@ -17,7 +18,9 @@ QString nomeDaColuna(const QString& coluna)
                                                {QStringLiteral("PrAtacado"), QStringLiteral("Atacado")},
                                                {QStringLiteral("punitp"), QStringLiteral("Tamanho P")},
                                                {QStringLiteral("punitm"), QStringLiteral("Tamanho M")},
-                                               {QStringLiteral("punitgg"), QStringLiteral("Tamanho GG")}};
+                                               {QStringLiteral("punitgg"), QStringLiteral("Tamanho GG")},
+                                               {QStringLiteral("pcompra"), QStringLiteral("Compra")},
+                                               {QStringLiteral("pcusto"), QStringLiteral("Custo")}};
     return nomes.value(coluna, coluna);
 }
 }  // namespace
@@ -30,7 +33,7 @@ QWidget* TfrmCadastroProdutos::montarHistoricoPrecos()
     qryHistoricoPrecos = new QStandardItemModel(0, 6, this);
     qryHistoricoPrecos->setHorizontalHeaderLabels({QStringLiteral("Data/Hora"), QStringLiteral("Preço"),
                                                    QStringLiteral("Anterior"), QStringLiteral("Novo"),
-                                                   QStringLiteral("Lote"), QStringLiteral("Usuário")});
+                                                   QStringLiteral("Lote/Origem"), QStringLiteral("Usuário")});
     v->addWidget(CriaGrade(pg, qryHistoricoPrecos, QStringLiteral("gridHistoricoPrecos"), {130, 110, 100, 100, 170, 100}, 5), 1);
     return pg;
 }
@@ -52,8 +55,10 @@ void TfrmCadastroProdutos::carregarHistoricoPrecos()
         return i;
     };
     for (const Row& r : rows) {
-        const QString lote = (r.text(u"Tipo") == u"D" ? QStringLiteral("%1 (desfeito)") : QStringLiteral("%1"))
-                                 .arg(r.text(u"CodLote"));
+        const QString tipo = r.text(u"Tipo");
+        const QString lote = tipo == u"C"   ? QStringLiteral("Cadastro")
+                             : tipo == u"D" ? QStringLiteral("%1 (desfeito)").arg(r.text(u"CodLote"))
+                                            : r.text(u"CodLote");
         qryHistoricoPrecos->appendRow(
             {new QStandardItem(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), r.value(u"DataHora").toDateTime())),
              new QStandardItem(nomeDaColuna(r.text(u"coluna"))), valor(r, u"PrecoAnterior"), valor(r, u"PrecoNovo"),

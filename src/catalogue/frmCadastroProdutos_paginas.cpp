@@ -14,6 +14,7 @@
 #include "frmProcNomenclatura.h"
 #include "frmProcuraCFOP2.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,6 +210,12 @@ QWidget* TfrmCadastroProdutos::montarVeiculo()
     for (const auto& [w, rot] : campos) {
         w->setParent(pg);
         linha(g, i / 3, (i % 3) * 2, QString::fromUtf8(rot), w);
+        // The lists' long captions open whole, but do not widen the page.
+        if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            cb->setMinimumContentsLength(16);
+            cb->view()->setMinimumWidth(cb->view()->sizeHintForColumn(0) + 24);
+        }
         ++i;
     }
     cbTWCor->setObjectName(QStringLiteral("cbTWCor"));

@@ -41,11 +41,19 @@
 
 void TfrmCadastroProdutos::montarBotoes()
 {
-    auto botao = [this](const QString& nome, const QString& caption) {
-        auto* b = new QPushButton(caption, Panel1);
+    // The buttons sit on the corner of the page tabs (set there once the
+    // tabs exist): the row they had above the pages is height the pages need
+    // on a 1366×768 screen.
+    botoes_ = new QWidget(this);
+    botoes_->setObjectName(QStringLiteral("botoesCadastro"));
+    auto* h = new QHBoxLayout(botoes_);
+    h->setContentsMargins(0, 0, 2, 2);
+    h->setSpacing(4);
+    auto botao = [this, h](const QString& nome, const QString& caption) {
+        auto* b = new QPushButton(caption, botoes_);
         b->setObjectName(nome);
         b->setMinimumWidth(90);
-        Panel1Layout->addWidget(b);
+        h->addWidget(b);
         return b;
     };
     btnNovo = botao(QStringLiteral("btnNovo"), QStringLiteral("Novo"));
@@ -57,9 +65,10 @@ void TfrmCadastroProdutos::montarBotoes()
         btnEtiquetas = botao(QStringLiteral("btnEtiquetas"), QStringLiteral("Etiquetas [F10]"));
         bindKey(Qt::Key_F10, btnEtiquetas);
     }
-    Panel1Layout->addStretch();
+    h->addSpacing(24);
     btnSair = botao(QStringLiteral("btnSair"), QStringLiteral("Sair [ESC]"));
     bindKey(Qt::Key_Escape, btnSair);
+    Panel1->hide();
 }
 
 void TfrmCadastroProdutos::linha(QGridLayout* g, int row, int col, const QString& rotulo, QWidget* w, int span)
@@ -116,6 +125,7 @@ QWidget* TfrmCadastroProdutos::montarListagem()
     filtros->addWidget(RadioGroup3);
     filtros->addWidget(RadioGroup1);
     filtros->addWidget(RadioGroup2);
+    filtros->addStretch();
 
     auto* caixa = new QGroupBox(pg);
     auto* g = new QGridLayout(caixa);
@@ -161,8 +171,9 @@ QWidget* TfrmCadastroProdutos::montarListagem()
     g->addWidget(CheckBox5, 0, 4);
     g->addWidget(CheckBox6, 1, 4);
     g->addWidget(CheckBox7, 2, 4);
-    filtros->addWidget(caixa, 1);
+    // Under the kinds: side by side they need more than a 1366-pixel screen.
     v->addLayout(filtros);
+    v->addWidget(caixa);
 
     qryProd = new ProdutoListaModel(store_, this);
     qryProd->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
@@ -375,7 +386,7 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     auto* grupos = new QWidget(p);
     auto* hg = new QHBoxLayout(grupos);
     hg->setContentsMargins(0, 0, 0, 0);
-    rdRevenda = new GrupoOpcoes(QStringLiteral("Tipo:"), catalogo::OpcoesRevenda(), 3, grupos);
+    rdRevenda = new GrupoOpcoes(QStringLiteral("Tipo:"), catalogo::OpcoesRevenda(), 2, grupos);
     rdRevenda->setObjectName(QStringLiteral("rdRevenda"));
     rgMateria = new GrupoOpcoes(QStringLiteral("Tipo de Produto:"), catalogo::OpcoesMateriaPrima(), 1, grupos);
     rgMateria->setObjectName(QStringLiteral("rgMateria"));
@@ -414,9 +425,22 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     gt->addWidget(DBCheckBox5, 2, 3);
     hg->addWidget(tamanhos);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Ouro:"), grupos);
+    g->addWidget(grupos, 6, 0, 1, 6);
+
+    // Flags, and the gold of the piece in one line beside them (in the row
+    // of the groups it made the page wider than the screen).
+    auto* flags = new QWidget(p);
+    auto* hf = new QHBoxLayout(flags);
+    hf->setContentsMargins(0, 0, 0, 0);
+    auto* caixaFlags = new QWidget(flags);
+    auto* gf = new QGridLayout(caixaFlags);
+    gf->setContentsMargins(0, 0, 0, 0);
+    gf->setVerticalSpacing(0);
+    hf->addWidget(caixaFlags);
+    GroupBox1 = new QGroupBox(QStringLiteral("Ouro:"), flags);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* go = new QGridLayout(GroupBox1);
+    go->setContentsMargins(6, 2, 6, 2);
     edtPesoAU = campoNumero(QStringLiteral("edtPesoAU"), QStringLiteral("PesoAU"), QStringLiteral("Peso em Gramas:"), kMascaraPeso);
     edtPesoAU->setToolTip(QStringLiteral("Informe o pêso da peça em gramas."));
     edtPesoAU->setParent(GroupBox1);
@@ -424,15 +448,10 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     cbOuro = campoFlag(QStringLiteral("cbOuro"), QStringLiteral("Ouro"), QStringLiteral("Peça em Ouro 18K"));
     cbOuro->setParent(GroupBox1);
     linha(go, 0, 0, QStringLiteral("Peso em Gramas:"), edtPesoAU);
-    go->addWidget(cbOuro, 1, 0, 1, 2);
-    hg->addWidget(GroupBox1);
-    g->addWidget(grupos, 6, 0, 1, 6);
+    go->addWidget(cbOuro, 0, 2);
+    hf->addWidget(GroupBox1);
+    hf->addStretch();
 
-    // Flags.
-    auto* flags = new QWidget(p);
-    auto* gf = new QGridLayout(flags);
-    gf->setContentsMargins(0, 0, 0, 0);
-    gf->setVerticalSpacing(0);
     const std::tuple<QCheckBox**, const char*, const char*, const char*> fs[] = {
         {&cbLente, "cbLente", "Lente", "Lente"},
         {&cbMontagem, "cbMontagem", "prodMontado", "Montagem"},
@@ -450,7 +469,7 @@ QWidget* TfrmCadastroProdutos::montarPrincipal()
     int i = 0;
     for (const auto& [ptr, nome, col, caption] : fs) {
         *ptr = campoFlag(QString::fromLatin1(nome), QString::fromLatin1(col), QString::fromUtf8(caption));
-        (*ptr)->setParent(flags);
+        (*ptr)->setParent(caixaFlags);
         gf->addWidget(*ptr, i / 7, i % 7);
         ++i;
     }
@@ -560,7 +579,7 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
                 menuDeCodigos(catalogo::CstIpiEntrada(), [this](const QString& c) { EscolheCstIpiEntrada(c); })), edtCSTIPIEnt,
           &catalogo::CstIpiEntrada()},
          {botao(btnPisEnt, QStringLiteral("btnPisEnt"), QStringLiteral("Pis:"), pisCofinsEnt), edtCSTPisEnt, &catalogo::CstPisCofins()},
-         {botao(btnCofinsEnt, QStringLiteral("btnCofinsEnt"), QStringLiteral("Cofins:"), pisCofinsEnt), edtCSTCofinsEnt, &catalogo::CstPisCofins()}}));
+         {botao(btnCofinsEnt, QStringLiteral("btnCofinsEnt"), QStringLiteral("Cofins:"), pisCofinsEnt), edtCSTCofinsEnt, &catalogo::CstPisCofins()}}), 1);
     csts->addWidget(grupoCst(QStringLiteral("Saída"),
         {{botao(btnIcmsSai, QStringLiteral("btnIcmsSai"), QStringLiteral("ICMS:"),
                 menuDeCodigos(catalogo::CstIcms(), [this](const QString& c) { EscolheCstIcmsSaida(c); })), edtcst,
@@ -569,7 +588,7 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
                 menuDeCodigos(catalogo::CstIpiSaida(), [this](const QString& c) { EscolheCstIpiSaida(c); })), edtCSTIPISai,
           &catalogo::CstIpiSaida()},
          {botao(btnPisSai, QStringLiteral("btnPisSai"), QStringLiteral("Pis:"), pisCofinsSai), edtCSTPisSai, &catalogo::CstPisCofins()},
-         {botao(btnCofinsSai, QStringLiteral("btnCofinsSai"), QStringLiteral("Cofins:"), pisCofinsSai), edtCSTCofinsSai, &catalogo::CstPisCofins()}}));
+         {botao(btnCofinsSai, QStringLiteral("btnCofinsSai"), QStringLiteral("Cofins:"), pisCofinsSai), edtCSTCofinsSai, &catalogo::CstPisCofins()}}), 1);
 
     // CFOPs, nature of revenue and the accounting group.
     auto* gbCodigos = new QGroupBox(QStringLiteral("CFOP e Natureza da Receita"), pg);
@@ -640,8 +659,10 @@ QWidget* TfrmCadastroProdutos::montarFiscais()
     gl->setColumnStretch(1, 1);
     gl->setColumnStretch(3, 1);
 
+    // Entry, exit and the CFOPs side by side, the lists under them: stacked
+    // they made the register taller than a 1366×768 screen.
+    csts->addWidget(gbCodigos, 2);
     v->addLayout(csts);
-    v->addWidget(gbCodigos);
     v->addWidget(gbListas);
     v->addStretch();
     return pg;

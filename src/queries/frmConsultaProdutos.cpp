@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -80,8 +81,25 @@ TfrmConsultaProdutos::TfrmConsultaProdutos(AppContext& context, QWidget* parent)
     carregarListas();
     RadioGroup1->button(FiltroConsulta::Descricao)->setChecked(true);
     Pesquisar();
-    setWindowState(windowState() | Qt::WindowMaximized);
     Edit1->setFocus();
+}
+
+void TfrmConsultaProdutos::showEvent(QShowEvent* e)
+{
+    // The list takes the whole screen when it opens. Not by maximising in the
+    // constructor: a window maximised before it is shown stayed at the size
+    // of the screen it was created on even after being restored and resized
+    // (on the offscreen test screen 796 pixels wide, too narrow for its
+    // filters; without a window manager the state is ignored altogether).
+    if (!ocupouTela_) {
+        ocupouTela_ = true;
+        if (const QScreen* tela = screen()) {
+            const QRect livre = tela->availableGeometry();
+            resize(livre.width(), livre.height() - 30);  // the title bar
+            move(livre.topLeft());
+        }
+    }
+    TfrmModelo::showEvent(e);
 }
 
 void TfrmConsultaProdutos::montarTela()
@@ -171,7 +189,7 @@ void TfrmConsultaProdutos::montarTela()
     qryProd = new ConsultaProdutosModel(store_, this);
     qryProd->aoFalhar = AvisaPaginaQueFalhou(ctx, this);
     DBGrid1 = CriaGrade(Panel2, qryProd, QStringLiteral("DBGrid1"),
-                        {60, 90, 90, 115, 0, 70, 200, 80, 75, 100, 90, 70, 130}, ConsultaProdutosModel::Descricao);
+                        {60, 90, 90, 115, 0, 70, 200, 80, 75, 130, 90, 70, 170}, ConsultaProdutosModel::Descricao);
     DBGrid1->setToolTip(QStringLiteral("Para ver a foto do produto clique com o botão direito"));
     DBGrid1->setColumnHidden(ConsultaProdutosModel::Aplicacao, true);
     DBGrid1->setColumnHidden(ConsultaProdutosModel::MenorPreco, true);

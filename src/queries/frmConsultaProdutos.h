@@ -70,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void montarTela();
@@ -78,4 +79,5 @@ private:
     QueryStore store_;
     int geracao_ = 0;  // a count superseded by the next search is dropped
     QTimer* espera_;    // the pause in the typing before a search
+    bool ocupouTela_ = false;  // the first show takes the whole screen
 };

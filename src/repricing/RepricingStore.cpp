@@ -2,7 +2,9 @@
 
 #include "Texto.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -328,10 +330,26 @@ RegraReajuste RepricingStore::regraDoLote(int codlote)
     return r;
 }
 
+int RepricingStore::bloco() const
+{
+    if (alvoBlocoMs <= 0)
+        return tamanhoDoBloco;
+    return std::max(1, std::min(blocoAtual_ > 0 ? blocoAtual_ : kPrimeiroBloco, tamanhoDoBloco));
+}
+
+void RepricingStore::medirBloco(int tamanho, qint64 decorridoMs)
+{
+    if (alvoBlocoMs > 0)
+        blocoAtual_ = reajuste::proximoBloco(tamanho, decorridoMs, alvoBlocoMs, kMenorBloco, tamanhoDoBloco);
+}
+
 PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QString& usuario)
 {
     const RegraReajuste r = regraDoLote(codlote);
-    return db_.transact([&] {
+    const int tamanho = bloco();
+    QElapsedTimer relogio;
+    relogio.start();
+    const PassoLote feito = db_.transact([&] {
         PassoLote passo;
         const Row l = db_.first(kLoteTravado, {codlote});
         const QString situacao = l.text(u"Situacao");
@@ -346,10 +364,10 @@ PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QStrin
         const QString selecao = QStringLiteral("select p.codprod from cadprod p where ") + condicoes(r.filtro, ps)
                                 + QStringLiteral(" and p.codprod > ? order by p.codprod limit ?");
         ps.push_back(apos);
-        ps.push_back(tamanhoDoBloco);
+        ps.push_back(tamanho);
         const Rows chaves = db_.query(selecao, ps);
         passo.produtos = int(chaves.size());
-        passo.fim = int(chaves.size()) < tamanhoDoBloco;
+        passo.fim = int(chaves.size()) < tamanho;
         int ultima = apos;
         if (!chaves.empty()) {
             Params ks;
@@ -384,11 +402,16 @@ PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QStrin
         db_.exec(kAvancoAplicacao, {ultima, passo.precos, nova, nova, codlote});
         return passo;
     });
+    medirBloco(tamanho, relogio.elapsed());
+    return feito;
 }
 
 PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QString& usuario)
 {
-    return db_.transact([&] {
+    const int tamanho = bloco();
+    QElapsedTimer relogio;
+    relogio.start();
+    const PassoLote feito = db_.transact([&] {
         PassoLote passo;
         const Row l = db_.first(kLoteTravado, {codlote});
         if (l.isEmpty() || l.text(u"Situacao") == u"DESFEITO") {
@@ -396,9 +419,9 @@ PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QStri
             return passo;
         }
         int ultima = int(l.integer(u"ChaveDesfeita"));
-        const Rows chaves = db_.query(kChavesDesfazer, {codlote, ultima, tamanhoDoBloco});
+        const Rows chaves = db_.query(kChavesDesfazer, {codlote, ultima, tamanho});
         passo.produtos = int(chaves.size());
-        passo.fim = int(chaves.size()) < tamanhoDoBloco;
+        passo.fim = int(chaves.size()) < tamanho;
         if (!chaves.empty()) {
             const int primeira = int(chaves.front().integer(u"codprod"));
             ultima = int(chaves.back().integer(u"codprod"));
@@ -442,6 +465,8 @@ PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QStri
         db_.exec(kAvancoDesfazer, {ultima, passo.precos, nova, nova, codlote});
         return passo;
     });
+    medirBloco(tamanho, relogio.elapsed());
+    return feito;
 }
 
 void RepricingStore::interromper(int codlote) { db_.exec(kInterromper, {codlote}); }

@@ -3,9 +3,10 @@
 // picks (with the product list's filter semantics), the batches applied and
 // undone a chunk at a time, and the price history.
 //
-// A batch writes a few thousand products per transaction, in key order, and
+// A batch writes a chunk of products per transaction, in key order, and
 // records after each chunk how far it got in that same transaction: a sale at
-// another workstation waits at most for one chunk, and a run cut at any point
+// another workstation waits at most for one chunk (sized by time, see
+// alvoBlocoMs), and a run cut at any point
 // (cancelled, workstation off, server lost) continues, or is undone, from
 // what the database holds.
 
@@ -131,10 +132,19 @@ public:
     void liberarVez();
     bool alguemReajustando();
 
-    int tamanhoDoBloco = 2000;
+    // Products per chunk: every chunk's size while alvoBlocoMs is 0; the
+    // largest chunk otherwise, each one then sized to last about alvoBlocoMs
+    // by the pace of the one before (this store's first is kPrimeiroBloco).
+    int tamanhoDoBloco = 500;
+    int alvoBlocoMs = 0;
+    static constexpr int kPrimeiroBloco = 100;
+    static constexpr int kMenorBloco = 20;
     static constexpr int kLimitePreviaMs = 5000;
 
 private:
+    int bloco() const;
+    void medirBloco(int tamanho, qint64 decorridoMs);
+    int blocoAtual_ = 0;  // the next chunk's size when sized by time; 0 before the first
     QString condicoes(const FiltroReajuste& f, Params& params);
     Db& db_;
 };

@@ -370,6 +370,7 @@ bool TfrmReajustePrecos::executar(int codlote, bool desfazer)
         return false;
     }
     store_.tamanhoDoBloco = tamanhoDoBloco;
+    store_.alvoBlocoMs = alvoBlocoMs;
     qint64 total = 0;
     try {
         const Row l = store_.lote(codlote);

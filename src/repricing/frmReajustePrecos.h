@@ -40,9 +40,11 @@ public:
     void rbCotacoesClick();
     void AtualizaLotes();
 
-    // Products per preview page and per chunk written.
+    // Products per preview page; the largest chunk written, and how long a
+    // chunk may hold its products (a sale elsewhere waits at most that long).
     static constexpr int kPagina = 100;
     int tamanhoDoBloco = 2000;
+    int alvoBlocoMs = 50;
 
 private:
     void montarTela();

@@ -1,5 +1,7 @@
 #include "reajuste.h"
 
+#include <algorithm>
+
 namespace reajuste {
 
 QString codigo(Arredondamento a)
@@ -100,6 +102,15 @@ std::optional<Decimal> variacaoEntre(Decimal anterior, Decimal atual)
     if (anterior <= Decimal())
         return std::nullopt;
     return atual / anterior - Decimal(1);
+}
+
+int proximoBloco(int atual, qint64 decorridoMs, int alvoMs, int minimo, int maximo)
+{
+    qint64 n = 2 * qint64(std::max(atual, 1));
+    if (decorridoMs > 0)
+        n = std::min(n, qint64(atual) * alvoMs / decorridoMs);
+    n = std::max<qint64>(n, minimo);
+    return int(std::max<qint64>(1, std::min<qint64>(n, maximo)));
 }
 
 }  // namespace reajuste

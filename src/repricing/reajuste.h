@@ -59,4 +59,12 @@ Calculo novoPreco(std::optional<Decimal> antigo, const Indices& ind, const Varia
 // none when the previous one is not positive.
 std::optional<Decimal> variacaoEntre(Decimal anterior, Decimal atual);
 
+// The number of products of a batch's next chunk. A sale at another
+// workstation that needs a product of the chunk waits for the chunk's whole
+// transaction, so chunks are sized by time: as many as the last chunk's pace
+// (atual products in decorridoMs) fits in alvoMs, never more than twice the
+// last one (one quick chunk proves little), within [minimo, maximo]
+// (maximo wins when they cross).
+int proximoBloco(int atual, qint64 decorridoMs, int alvoMs, int minimo, int maximo);
+
 }  // namespace reajuste

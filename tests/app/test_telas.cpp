@@ -82,7 +82,7 @@ TEST_F(Telas, EveryRegisteredScreenFitsTheNotebookScreen)
     // Known not to fit yet (their rows of filters and panels need a new
     // layout); any other screen must, and one of these that comes to fit
     // leaves the list.
-    const QStringList aindaNaoCabem = {"TfrmCadastroProdutos", "TfrmConsultaProdutos"};
+    const QStringList aindaNaoCabem = {};
     QStringList passaramACaber;
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());

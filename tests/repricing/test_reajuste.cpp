@@ -81,3 +81,29 @@ TEST(Reajuste, ChangeBetweenTwoQuotations)
     EXPECT_EQ(variacaoEntre(d("300"), d("300")), Decimal());
     EXPECT_EQ(variacaoEntre(Decimal(), d("300")), std::nullopt);
 }
+
+// The next chunk follows the last one's pace towards the time allowed, grows
+// at most twice at a time and stays within its bounds.
+TEST(Reajuste, ChunkSizedByTheTimeOfTheLastOne)
+{
+    struct Caso {
+        int atual;
+        qint64 ms;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {500, 50, 500},    // on target
+        {500, 100, 250},   // twice as slow: half as many
+        {500, 900, 27},    // a loaded server: shrinks at once
+        {500, 5000, 20},   // never below the smallest chunk
+        {100, 10, 200},    // quick: at most twice as many
+        {1500, 10, 2000},  // never above the largest
+        {100, 0, 200},     // too quick to measure
+        {0, 0, 20},        // nothing measured yet
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(proximoBloco(c.atual, c.ms, 50, 20, 2000), c.esperado) << c.atual << " em " << c.ms << " ms";
+    // A largest chunk below the smallest wins (tests run with chunks of 4).
+    EXPECT_EQ(proximoBloco(4, 1000, 50, 20, 4), 4);
+    EXPECT_EQ(proximoBloco(4, 1, 50, 20, 4), 4);
+}

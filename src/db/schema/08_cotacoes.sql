@@ -53,8 +53,9 @@ CREATE TABLE IF NOT EXISTS reajustelote (
   KEY idx_reajustelote_situacao (Situacao)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- Every price a batch changed, and every price its undo put back (Tipo 'R'
--- repricing, 'D' undo), with who and when: the product register shows them.
+-- Every price a batch changed, every price its undo put back and every price
+-- edit of the product register (Tipo 'R' repricing, 'D' undo, 'C' register),
+-- with who and when: the product register shows them.
 CREATE TABLE IF NOT EXISTS historicopreco (
   id             bigint NOT NULL AUTO_INCREMENT,
   codprod        int           NOT NULL,
