@@ -86,10 +86,12 @@ void TfrmDanfe::btnImprimirClick()
 
 void TfrmDanfe::btnSalvarPdfClick()
 {
-    const QString inicial = QDir(ctx.settings.rootPath(QStringLiteral("C:\\bkp\\")))
-                                .filePath(MailHandOver::fileName(titulo_) + QStringLiteral(".pdf"));
+    // Beside the XML, not in bkp/ itself: the mail screen removes the PDF it
+    // was handed there when the mail is given up.
+    const QString inicial = QFileInfo(arquivoXml_).dir().filePath(MailHandOver::fileName(titulo_) + QStringLiteral(".pdf"));
     const QString path = ctx.prompter.saveFile(QStringLiteral("Salvar DANFE em PDF"), inicial, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (nfe::DanfePdf(xml_, path) == 0 || !QFileInfo::exists(path))
         ctx.prompter.warning(QStringLiteral("Não foi possível salvar o PDF em %1.").arg(QDir::toNativeSeparators(path)), kAtencao);
 }

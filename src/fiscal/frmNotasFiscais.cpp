@@ -140,7 +140,7 @@ void TfrmNotasFiscais::montaTela()
     modelo_->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Série"), QStringLiteral("Emissão"),
                                         QStringLiteral("Pedido"), QStringLiteral("Destinatário"), QStringLiteral("Valor"),
                                         QStringLiteral("Situação"), QStringLiteral("Retorno")});
-    grdNotas = CriaGrade(Panel2, modelo_, QStringLiteral("grdNotas"), {80, 50, 130, 70, 0, 100, 160, 0}, 4);
+    grdNotas = CriaGrade(Panel2, modelo_, QStringLiteral("grdNotas"), {70, 45, 125, 60, 0, 90, 210, 250}, 4);
     Panel2Layout->addWidget(grdNotas, 1);
     resize(1200, 600);
 
@@ -349,14 +349,15 @@ void TfrmNotasFiscais::btnXmlClick()
 }
 
 namespace {
-void informaEvento(AppContext& ctx, const QString& oque, const nfe::ResultadoEvento& r)
+void informaEvento(AppContext& ctx, const QString& registrado, const QString& naoEnviado, const QString& recusado,
+                   const nfe::ResultadoEvento& r)
 {
     if (r.registrado)
-        ctx.prompter.info(QStringLiteral("%1 registrado(a) pela SEFAZ.\nProtocolo: %2").arg(oque, r.protocolo), kTitulo);
+        ctx.prompter.info(QStringLiteral("%1 pela SEFAZ.\nProtocolo: %2").arg(registrado, r.protocolo), kTitulo);
     else if (!r.erros.isEmpty())
-        ctx.prompter.warning(QStringLiteral("%1 não enviado(a):\n\n%2").arg(oque, r.erros.join(u'\n')), kTitulo);
+        ctx.prompter.warning(QStringLiteral("%1:\n\n%2").arg(naoEnviado, r.erros.join(u'\n')), kTitulo);
     else
-        ctx.prompter.warning(QStringLiteral("%1 recusado(a) pela SEFAZ:\n%2 - %3").arg(oque).arg(r.cStat).arg(r.xMotivo), kTitulo);
+        ctx.prompter.warning(QStringLiteral("%1 pela SEFAZ:\n%2 - %3").arg(recusado).arg(r.cStat).arg(r.xMotivo), kTitulo);
 }
 } // namespace
 
@@ -386,7 +387,8 @@ void TfrmNotasFiscais::btnCancelarClick()
             return;
         }
         AtualizaLista();
-        informaEvento(ctx, QStringLiteral("Cancelamento"), r);
+        informaEvento(ctx, QStringLiteral("Cancelamento registrado"), QStringLiteral("Cancelamento não enviado"),
+                      QStringLiteral("Cancelamento recusado"), r);
     }
 }
 
@@ -414,5 +416,6 @@ void TfrmNotasFiscais::btnCartaClick()
         return;
     }
     AtualizaLista();
-    informaEvento(ctx, QStringLiteral("Carta de correção"), r);
+    informaEvento(ctx, QStringLiteral("Carta de correção registrada"), QStringLiteral("Carta de correção não enviada"),
+                  QStringLiteral("Carta de correção recusada"), r);
 }

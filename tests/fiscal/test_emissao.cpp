@@ -382,16 +382,16 @@ TEST_F(EmissaoTest, DoPedidoAoCancelamentoPelaTelaComDanfeXmlEEmail)
 
         app.prompter().type(QStringLiteral("Entrega pelos fundos, portão azul"));
         tela->btnCartaClick();
-        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Carta de correção registrado(a) pela SEFAZ."))
+        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Carta de correção registrada pela SEFAZ."))
             << app.prompter().last().text.toStdString();
 
         app.prompter().type(QStringLiteral("curta"));
         tela->btnCancelarClick();   // refused before any question
         EXPECT_EQ(app.prompter().last().text,
-                  u"Cancelamento não enviado(a):\n\nA justificativa do cancelamento deve ter de 15 a 255 caracteres.");
+                  u"Cancelamento não enviado:\n\nA justificativa do cancelamento deve ter de 15 a 255 caracteres.");
         app.prompter().type(QStringLiteral("Cliente desistiu da compra")).answer(true);
         tela->btnCancelarClick();
-        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Cancelamento registrado(a) pela SEFAZ."))
+        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Cancelamento registrado pela SEFAZ."))
             << app.prompter().last().text.toStdString();
         // Cancelled: DANFE and XML stay at hand, events no more.
         EXPECT_TRUE(tela->btnDanfe->isEnabled());
