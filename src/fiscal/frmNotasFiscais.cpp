@@ -46,7 +46,7 @@ std::optional<Conexao> conecta(AppContext& ctx, QString& erro)
         return std::nullopt;
     }
     const QByteArray pfx = f.readAll();
-    const auto senha = nfe::DecifraSegredo(c.cfg.senhaCifrada, ctx.settings.aesKey());
+    const auto senha = nfe::DecifraSegredo(c.cfg.senhaCifrada, nfe::ChaveDoCertificado(ctx.settings));
     if (!senha) {
         erro = QStringLiteral("Senha do certificado ilegível nesta estação: digite-a de novo na configuração fiscal.");
         return std::nullopt;

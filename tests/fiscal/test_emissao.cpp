@@ -193,9 +193,18 @@ TEST_F(EmissaoTest, TelasConfiguracaoEGeracaoPeloUsuario)
         tela.btnSalvarClick();
         EXPECT_EQ(app.prompter().texts().last(), u"Senha do certificado incorreta ou certificado sem chave privada.");
         EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_config").toInt(), 0);
+        // Under the installation's published default key the screen says so;
+        // with an own key (security/nfeKey) it does not, and only that key opens it.
+        tela.edtSenha->setText(pki().senha);
+        tela.btnSalvarClick();
+        EXPECT_TRUE(app.prompter().texts().last().startsWith(u"A senha do certificado está guardada com a chave padrão"));
+        app.settings().setValue(QStringLiteral("security/nfeKey"), QStringLiteral("chave própria da loja"));
         tela.edtSenha->setText(pki().senha);
         tela.btnSalvarClick();
         EXPECT_EQ(app.prompter().texts().last(), u"Configuração fiscal gravada.");
+        const QString cifrada = db().scalar(u"SELECT senha_cert FROM nfe_config WHERE codfilial = 1").toString();
+        EXPECT_EQ(DecifraSegredo(cifrada, QStringLiteral("chave própria da loja")), pki().senha);
+        EXPECT_EQ(DecifraSegredo(cifrada, QStringLiteral("4739")), std::nullopt);
         EXPECT_EQ(tela.lblCNPJ->text(), u"11222333000181");
         EXPECT_TRUE(tela.lblValidade->text().contains(u"vence em")) << tela.lblValidade->text().toStdString();
         EXPECT_TRUE(tela.edtSenha->text().isEmpty());
@@ -318,7 +327,7 @@ void configura(TestApp& app, const ConfiguracaoFiscal& base)
 {
     ConfiguracaoFiscal c = base;
     c.certificado = pki().p12;
-    c.senhaCifrada = CifraSegredo(pki().senha, app.settings().aesKey());
+    c.senhaCifrada = CifraSegredo(pki().senha, ChaveDoCertificado(app.settings()));
     FiscalStore(app.ctx().db).salvaConfiguracao(c);
     app.settings().setValue(QStringLiteral("nfe/ca"), pki().caPem);
 }
