@@ -190,7 +190,8 @@ void TfrmNotasFiscais::AtualizaLista()
                             item(d.cstat ? QStringLiteral("%1 - %2").arg(d.cstat).arg(d.xmotivo) : QString())});
     }
     statusPanel(0)->setText(QStringLiteral("%1 nota(s)").arg(docs_.size()));
-    if (!idAntes || !seleciona(idAntes)) atualizaBotoes();
+    // The newest is at hand from the keyboard: its actions work at once.
+    if (!(idAntes && seleciona(idAntes)) && !(!docs_.empty() && seleciona(docs_.front().id))) atualizaBotoes();
 }
 
 bool TfrmNotasFiscais::seleciona(int idDocumento)
