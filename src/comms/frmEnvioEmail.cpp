@@ -74,6 +74,10 @@ TfrmEnvioEmail::TfrmEnvioEmail(AppContext& context, QWidget* parent)
         auto* item = new QListWidgetItem(QDir::toNativeSeparators(ctx.sessao.arquivoanexo), ListBox1);
         item->setData(Qt::UserRole, ctx.sessao.arquivoanexo);
     }
+    // Files that go with the handed one (an NF-e's XML beside its DANFE), in
+    // the opener's property "anexosExtras"; never deleted by this screen.
+    for (const QString& a : parent ? parent->property("anexosExtras").toStringList() : QStringList())
+        (new QListWidgetItem(QDir::toNativeSeparators(a), ListBox1))->setData(Qt::UserRole, a);
     try {
         empresa_ = store_.empresa(ctx.sessao.codempresa);
     } catch (const DbError& e) {

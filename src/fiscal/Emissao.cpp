@@ -33,7 +33,11 @@ ResultadoEmissao Emissao::emite(int numped)
         r.erros << QString::fromUtf8(e.what());
         return r;
     }
-    Calcula(d);   // a first pass for the rules that need no number
+    // The rules first, on a trial number: a document that cannot be sent
+    // takes no number and writes nothing.
+    r.erros = Confere(d);
+    if (!r.erros.isEmpty()) return r;
+    Calcula(d);
     Reserva res;
     try {
         res = store_.reservaNumero(d.codfilial, cfg_.serie, cfg_.ambiente, numped, d.dest.codcli, d.dest.xNome);
@@ -75,6 +79,28 @@ ResultadoEmissao Emissao::emite(int numped)
 
     store_.marcaEnviado(res.id, d.chave, assinado, d.dhEmi, d.tot.vNF);
     return envia(res.id, res.numero, d.chave, assinado);
+}
+
+QStringList Emissao::Confere(const Documento& d) const
+{
+    Documento prova = d;
+    prova.nNF = 1;
+    prova.dhEmi = agora();
+    prova.cNF = QStringLiteral("10000001");
+    Calcula(prova);
+    QStringList erros = Regras(prova);
+    // The alphanumeric CNPJ passes its check digits; the schemas say whether
+    // the authority takes it yet. Said here plainly, not as a schema error.
+    const auto cnpjRecusado = [](const QString& cnpj) { return !cnpj.isEmpty() && !EsquemaAceitaCnpj(cnpj); };
+    if (cnpjRecusado(prova.dest.CNPJ))
+        erros << QStringLiteral("Cliente %1 (%2): CNPJ alfanumérico %3 ainda não é aceito pelos esquemas oficiais do leiaute 4.00 "
+                                "instalados (exigem 14 dígitos). A NF-e deste cliente só poderá ser emitida quando a SEFAZ "
+                                "publicar os esquemas novos e eles forem instalados.")
+                     .arg(prova.dest.codcli).arg(prova.dest.xNome.trimmed(), prova.dest.CNPJ);
+    if (cnpjRecusado(prova.emitente.CNPJ))
+        erros << QStringLiteral("Empresa: CNPJ alfanumérico %1 ainda não é aceito pelos esquemas oficiais do leiaute 4.00 instalados.")
+                     .arg(prova.emitente.CNPJ);
+    return erros;
 }
 
 ResultadoEmissao Emissao::envia(int id, int numero, const QString& chave, const QByteArray& assinado)

@@ -38,6 +38,9 @@ public:
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
 
     ResultadoEmissao emite(int numped);
+    // What stops the order's document from being sent (rules, and what the
+    // installed schemas refuse), before any number is taken.
+    QStringList Confere(const Documento& d) const;
     // Settles a document by asking the authority about its key.
     ResultadoEmissao consulta(int idDocumento);
 

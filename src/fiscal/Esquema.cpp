@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QStandardPaths>
 #include <mutex>
 
@@ -128,6 +129,29 @@ QStringList ValidaEsquema(const QByteArray& xml, const QString& arquivoXsd,
     xmlFreeDoc(doc);
     if (r != 0 && c.erros.isEmpty()) c.erros << QStringLiteral("XML não aceito pelo esquema %1.").arg(arquivoXsd);
     return c.erros;
+}
+
+bool EsquemaAceitaCnpj(const QString& cnpj)
+{
+    static const QString padrao = [] {
+        QFile f(PastaEsquemas() + QStringLiteral("/tiposBasico_v4.00.xsd"));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        QXmlStreamReader x(&f);
+        bool noTipo = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"simpleType")
+                noTipo = x.attributes().value(QLatin1String("name")) == u"TCnpj";
+            else if (noTipo && x.isStartElement() && x.name() == u"pattern")
+                return x.attributes().value(QLatin1String("value")).toString();
+            else if (x.isEndElement() && x.name() == u"simpleType")
+                noTipo = false;
+        }
+        return QString();
+    }();
+    // Without the schema the validation itself refuses the document.
+    if (padrao.isEmpty()) return true;
+    return QRegularExpression(QRegularExpression::anchoredPattern(padrao)).match(cnpj).hasMatch();
 }
 
 } // namespace nfe

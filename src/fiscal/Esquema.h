@@ -21,4 +21,11 @@ QString PastaEsquemas();
 QStringList ValidaEsquema(const QByteArray& xml, const QString& arquivoXsd,
                           const std::function<QString(int)>& nomeDoItem = {});
 
+// Whether the installed schemas accept `cnpj` as a CNPJ: the pattern of their
+// type TCnpj (tiposBasico_v4.00.xsd) applied to it. The alphanumeric CNPJ is
+// valid by its check digits but refused by the 4.00 schemas until the
+// authority publishes new ones; asking the schema itself keeps the program
+// right on the day they are installed.
+bool EsquemaAceitaCnpj(const QString& cnpj);
+
 } // namespace nfe

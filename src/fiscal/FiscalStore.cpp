@@ -2,6 +2,7 @@
 
 #include "Chave.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@ constexpr auto kSalvaConfiguracao =
 
 constexpr auto kPedido =
     u"SELECT p.numped, p.codcli, p.codfilial, p.ModFrete, p.vltotal, p.vldesconto, p.vlliquido, p.obs1,"
+    u" p.tipopedido, p.faturado = 'N' AND NOT EXISTS (SELECT 1 FROM confpedido k WHERE k.numped = p.numped) AS aberto,"
     u" m.Tipo AS tipomoeda, m.moeda"
     u" FROM pedido p LEFT JOIN cadmoeda m ON m.codmoeda = p.codmoeda WHERE p.numped = ?";
 constexpr auto kItens =
@@ -141,6 +143,23 @@ ResumoNFe ResumoDoXml(const QByteArray& xmlNFe)
     return r;
 }
 
+bool TipoPedidoDeVenda(const QString& tipo)
+{
+    // An order saved before the type existed counts as the default, Interna.
+    return tipo.isEmpty() || tipo == u"I" || tipo == u"E" || tipo == u"P";
+}
+
+QString NomeTipoPedido(const QString& tipo)
+{
+    static const QHash<QString, QString> nomes{
+        {QStringLiteral("I"), QStringLiteral("Interna")},     {QStringLiteral("E"), QStringLiteral("Externa")},
+        {QStringLiteral("P"), QStringLiteral("Pré-Venda")},   {QStringLiteral("O"), QStringLiteral("Orçamento")},
+        {QStringLiteral("C"), QStringLiteral("Consignada")},  {QStringLiteral("R"), QStringLiteral("Produção")},
+        {QStringLiteral("B"), QStringLiteral("Bonificação")}, {QStringLiteral("M"), QStringLiteral("Mostruário")},
+        {QStringLiteral("D"), QStringLiteral("Devolução")}};
+    return nomes.value(tipo, tipo);
+}
+
 QString TipoPagamento(const QString& tipoMoeda)
 {
     const QString t = tipoMoeda.trimmed().toUpper();
@@ -191,6 +210,14 @@ Documento FiscalStore::documentoDoPedido(int numped, const ConfiguracaoFiscal& c
 {
     const Row p = db_.first(kPedido, {numped});
     if (p.isEmpty()) throw std::runtime_error(QStringLiteral("Pedido %1 não encontrado.").arg(numped).toStdString());
+    // An order still being typed is not the sale yet; quotations, consignments,
+    // bonuses, showcases and returns are not sales and need other operations.
+    if (p.integer(u"aberto") == 1)
+        throw std::runtime_error(QStringLiteral("O pedido %1 ainda está aberto: salve-o antes de gerar a NF-e.").arg(numped).toStdString());
+    if (const QString tipo = texto(p, u"tipopedido").toUpper(); !TipoPedidoDeVenda(tipo))
+        throw std::runtime_error(QStringLiteral("O pedido %1 é do tipo \"%2\": a NF-e de venda só é gerada de pedidos "
+                                                "Interna, Externa ou Pré-Venda.")
+                                     .arg(numped).arg(NomeTipoPedido(tipo)).toStdString());
     const Rows itens = db_.query(kItens, {numped});
     if (itens.empty()) throw std::runtime_error(QStringLiteral("Pedido %1 não tem itens.").arg(numped).toStdString());
 

@@ -98,6 +98,18 @@ private:
     Db& db_;
 };
 
+// Who may generate, cancel and correct documents: profile 1 (the
+// administrators') and the profiles with the flag EmiteNFe (cadperfil2).
+inline bool PodeEmitirNFe(const Row& usuario)
+{
+    return (usuario.has(u"perfil") && usuario.integer(u"perfil") == 1) || (usuario.has(u"EmiteNFe") && usuario.isS(u"EmiteNFe"));
+}
+
+// The order types that are sales (Interna, Externa, Pré-Venda), and a
+// type's name for the messages.
+bool TipoPedidoDeVenda(const QString& tipo);
+QString NomeTipoPedido(const QString& tipo);
+
 // tPag of the layout from the payment mean's type letters of cadmoeda.
 QString TipoPagamento(const QString& tipoMoeda);
 

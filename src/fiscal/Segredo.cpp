@@ -1,10 +1,20 @@
 #include "Segredo.h"
 
+#include "Settings.h"
+
 #include <QByteArray>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 namespace nfe {
+
+QString ChaveDoCertificado(const Settings& settings)
+{
+    const QString propria = settings.value(QStringLiteral("security/nfeKey"));
+    return propria.isEmpty() ? settings.aesKey() : propria;
+}
+
+bool ChaveEhPadrao(const Settings& settings) { return ChaveDoCertificado(settings) == u"4739"; }
 
 namespace {
 constexpr int kSal = 16, kIv = 12, kTag = 16, kIteracoes = 100000;

@@ -121,7 +121,7 @@ void TfrmConfiguracaoFiscal::carrega()
         for (int s = 0; s < 4; ++s) edtWs[a][s]->setText(atuais[s].isEmpty() ? padrao[s] : atuais[s]);
     }
     if (!cfg_.senhaCifrada.isEmpty()) {
-        const auto senha = nfe::DecifraSegredo(cfg_.senhaCifrada, ctx.settings.aesKey());
+        const auto senha = nfe::DecifraSegredo(cfg_.senhaCifrada, nfe::ChaveDoCertificado(ctx.settings));
         if (senha) mostraCertificado(*senha);
         else lblTitular->setText(QStringLiteral("(senha gravada com outra chave: digite-a de novo)"));
     }
@@ -216,13 +216,13 @@ void TfrmConfiguracaoFiscal::btnSalvarClick()
             return;
         }
         QString erro;
-        const QString s = senha.isEmpty() ? nfe::DecifraSegredo(cfg_.senhaCifrada, ctx.settings.aesKey()).value_or(QString()) : senha;
+        const QString s = senha.isEmpty() ? nfe::DecifraSegredo(cfg_.senhaCifrada, nfe::ChaveDoCertificado(ctx.settings)).value_or(QString()) : senha;
         if (!nfe::Certificado::carrega(f.readAll(), s, &erro)) {
             ctx.prompter.warning(erro, kTitulo);
             edtSenha->setFocus();
             return;
         }
-        n.senhaCifrada = nfe::CifraSegredo(s, ctx.settings.aesKey());
+        n.senhaCifrada = nfe::CifraSegredo(s, nfe::ChaveDoCertificado(ctx.settings));
     }
     try {
         store_.salvaConfiguracao(n);
@@ -233,13 +233,18 @@ void TfrmConfiguracaoFiscal::btnSalvarClick()
     edtSenha->clear();
     carrega();
     ctx.prompter.info(QStringLiteral("Configuração fiscal gravada."), kTitulo);
+    if (!n.senhaCifrada.isEmpty() && nfe::ChaveEhPadrao(ctx.settings))
+        ctx.prompter.warning(QStringLiteral("A senha do certificado está guardada com a chave padrão da instalação, que é pública. "
+                                            "Defina uma chave própria (nfeKey na seção [security] do tressolas.ini), a mesma "
+                                            "em todas as estações, e grave a senha de novo."),
+                             kTitulo);
 }
 
 void TfrmConfiguracaoFiscal::btnStatusClick()
 {
     QFile f(edtCertificado->text().trimmed());
     const QString senha = edtSenha->text().isEmpty()
-                              ? nfe::DecifraSegredo(cfg_.senhaCifrada, ctx.settings.aesKey()).value_or(QString())
+                              ? nfe::DecifraSegredo(cfg_.senhaCifrada, nfe::ChaveDoCertificado(ctx.settings)).value_or(QString())
                               : edtSenha->text();
     if (!f.open(QIODevice::ReadOnly)) {
         ctx.prompter.warning(QStringLiteral("Arquivo do certificado não pôde ser lido."), kTitulo);

@@ -2,8 +2,10 @@
 
 #include "Campos.h"
 #include "Emissao.h"
+#include "Evento.h"
 #include "Grade.h"
 #include "Segredo.h"
+#include "frmDanfe.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -13,41 +15,53 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
 const QString kTitulo = QStringLiteral("Notas Fiscais Eletrônicas");
 
-// The emission with this workstation's certificate, or the reason it cannot be.
-std::unique_ptr<nfe::Emissao> preparaEmissao(AppContext& ctx, nfe::Sefaz*& sefaz, QString& erro)
+// What talking to the authority takes on this workstation: the settings, the
+// certificate (its password opened with the installation's key) and the
+// connection. `erro` says what is missing.
+struct Conexao {
+    nfe::ConfiguracaoFiscal cfg;
+    std::shared_ptr<nfe::Certificado> cert;
+    std::unique_ptr<nfe::Sefaz> sefaz;
+};
+
+std::optional<Conexao> conecta(AppContext& ctx, QString& erro)
 {
     nfe::FiscalStore st(ctx.db);
-    const nfe::ConfiguracaoFiscal cfg = st.configuracao(ctx.sessao.codempresa.toInt());
-    if (!cfg.existe) {
+    Conexao c;
+    c.cfg = st.configuracao(ctx.sessao.codempresa.toInt());
+    if (!c.cfg.existe) {
         erro = QStringLiteral("Configuração fiscal da empresa não cadastrada (Gerência > Configuração Fiscal).");
-        return nullptr;
+        return std::nullopt;
     }
-    QFile f(cfg.certificado);
+    QFile f(c.cfg.certificado);
     if (!f.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("Certificado A1 não encontrado nesta estação: %1").arg(cfg.certificado);
-        return nullptr;
+        erro = QStringLiteral("Certificado A1 não encontrado nesta estação: %1").arg(c.cfg.certificado);
+        return std::nullopt;
     }
     const QByteArray pfx = f.readAll();
-    const auto senha = nfe::DecifraSegredo(cfg.senhaCifrada, ctx.settings.aesKey());
+    const auto senha = nfe::DecifraSegredo(c.cfg.senhaCifrada, nfe::ChaveDoCertificado(ctx.settings));
     if (!senha) {
         erro = QStringLiteral("Senha do certificado ilegível nesta estação: digite-a de novo na configuração fiscal.");
-        return nullptr;
+        return std::nullopt;
     }
-    auto cert = nfe::Certificado::carrega(pfx, *senha, &erro);
-    if (!cert) return nullptr;
-    if (cert->validoAte() < QDateTime::currentDateTimeUtc()) {
-        erro = QStringLiteral("Certificado A1 vencido em %1.").arg(cert->validoAte().toLocalTime().toString(u"dd/MM/yyyy"));
-        return nullptr;
+    c.cert = nfe::Certificado::carrega(pfx, *senha, &erro);
+    if (!c.cert) return std::nullopt;
+    if (c.cert->validoAte() < QDateTime::currentDateTimeUtc()) {
+        erro = QStringLiteral("Certificado A1 vencido em %1.").arg(c.cert->validoAte().toLocalTime().toString(u"dd/MM/yyyy"));
+        return std::nullopt;
     }
-    sefaz = new nfe::Sefaz({pfx, *senha, ctx.settings.value(QStringLiteral("nfe/ca")), 30});
-    return std::make_unique<nfe::Emissao>(ctx.db, cfg, cert, *sefaz, ctx.settings.rootPath(QStringLiteral("C:\\bkp\\NFe")));
+    c.sefaz = std::make_unique<nfe::Sefaz>(nfe::ConexaoSefaz{pfx, *senha, ctx.settings.value(QStringLiteral("nfe/ca")), 30});
+    return c;
 }
+
+QString pastaNFe(AppContext& ctx) { return ctx.settings.rootPath(QStringLiteral("C:\\bkp\\NFe")); }
 
 void informa(AppContext& ctx, const nfe::ResultadoEmissao& r)
 {
@@ -70,6 +84,13 @@ void informa(AppContext& ctx, const nfe::ResultadoEmissao& r)
         break;
     }
 }
+
+bool podeEmitir(AppContext& ctx)
+{
+    if (nfe::PodeEmitirNFe(ctx.usuario)) return true;
+    ctx.prompter.warning(QStringLiteral("Seu perfil não tem permissão para emitir, cancelar ou corrigir NF-e."), kTitulo);
+    return false;
+}
 } // namespace
 
 TfrmNotasFiscais::TfrmNotasFiscais(AppContext& context, QWidget* parent)
@@ -82,15 +103,21 @@ TfrmNotasFiscais::TfrmNotasFiscais(AppContext& context, QWidget* parent)
 
 void TfrmNotasFiscais::montaTela()
 {
-    btnGerar = new QPushButton(QStringLiteral("F2 - Gerar NF-e"), Panel1);
-    btnGerar->setObjectName(QStringLiteral("btnGerar"));
-    btnConsultar = new QPushButton(QStringLiteral("F3 - Consultar"), Panel1);
-    btnConsultar->setObjectName(QStringLiteral("btnConsultar"));
-    btnAtualizar = new QPushButton(QStringLiteral("F5 - Atualizar"), Panel1);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    btnFechar = new QPushButton(QStringLiteral("Esc - Fechar"), Panel1);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (auto* b : {btnGerar, btnConsultar, btnAtualizar, btnFechar}) Panel1Layout->addWidget(b);
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, Panel1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        Panel1Layout->addWidget(b);
+        return b;
+    };
+    btnGerar = botao("btnGerar", QStringLiteral("F2 - Gerar NF-e"));
+    btnConsultar = botao("btnConsultar", QStringLiteral("F3 - Consultar"));
+    btnDanfe = botao("btnDanfe", QStringLiteral("F6 - DANFE"));
+    btnXml = botao("btnXml", QStringLiteral("F8 - Salvar XML"));
+    btnCarta = botao("btnCarta", QStringLiteral("F4 - Carta de Correção"));
+    btnCancelar = botao("btnCancelar", QStringLiteral("F9 - Cancelar NF-e"));
+    btnAtualizar = botao("btnAtualizar", QStringLiteral("F5 - Atualizar"));
+    btnFechar = botao("btnFechar", QStringLiteral("Esc - Fechar"));
     Panel1Layout->addStretch();
 
     auto* filtros = new QHBoxLayout;
@@ -113,23 +140,34 @@ void TfrmNotasFiscais::montaTela()
     modelo_->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Série"), QStringLiteral("Emissão"),
                                         QStringLiteral("Pedido"), QStringLiteral("Destinatário"), QStringLiteral("Valor"),
                                         QStringLiteral("Situação"), QStringLiteral("Retorno")});
-    grdNotas = CriaGrade(Panel2, modelo_, QStringLiteral("grdNotas"), {80, 50, 130, 70, 0, 100, 120, 0}, 4);
+    grdNotas = CriaGrade(Panel2, modelo_, QStringLiteral("grdNotas"), {70, 45, 125, 60, 0, 90, 210, 250}, 4);
     Panel2Layout->addWidget(grdNotas, 1);
     resize(1200, 600);
 
     bindKey(Qt::Key_F2, btnGerar);
     bindKey(Qt::Key_F3, btnConsultar);
+    bindKey(Qt::Key_F4, btnCarta);
     bindKey(Qt::Key_F5, btnAtualizar);
+    bindKey(Qt::Key_F6, btnDanfe);
+    bindKey(Qt::Key_F8, btnXml);
+    bindKey(Qt::Key_F9, btnCancelar);
     connect(btnGerar, &QPushButton::clicked, this, &TfrmNotasFiscais::btnGerarClick);
     connect(btnConsultar, &QPushButton::clicked, this, &TfrmNotasFiscais::btnConsultarClick);
+    connect(btnDanfe, &QPushButton::clicked, this, &TfrmNotasFiscais::btnDanfeClick);
+    connect(btnXml, &QPushButton::clicked, this, &TfrmNotasFiscais::btnXmlClick);
+    connect(btnCarta, &QPushButton::clicked, this, &TfrmNotasFiscais::btnCartaClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmNotasFiscais::btnCancelarClick);
     connect(btnAtualizar, &QPushButton::clicked, this, &TfrmNotasFiscais::AtualizaLista);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(dtInicio, &QDateEdit::dateChanged, this, &TfrmNotasFiscais::AtualizaLista);
     connect(dtFim, &QDateEdit::dateChanged, this, &TfrmNotasFiscais::AtualizaLista);
+    connect(grdNotas->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmNotasFiscais::atualizaBotoes);
 }
 
 void TfrmNotasFiscais::AtualizaLista()
 {
+    const auto* antes = atual();
+    const int idAntes = antes ? antes->id : 0;
     try {
         docs_ = store_.documentos(ctx.sessao.codempresa.toInt(), dtInicio->date(), dtFim->date());
     } catch (const DbError& e) {
@@ -152,17 +190,55 @@ void TfrmNotasFiscais::AtualizaLista()
                             item(d.cstat ? QStringLiteral("%1 - %2").arg(d.cstat).arg(d.xmotivo) : QString())});
     }
     statusPanel(0)->setText(QStringLiteral("%1 nota(s)").arg(docs_.size()));
+    // The newest is at hand from the keyboard: its actions work at once.
+    if (!(idAntes && seleciona(idAntes)) && !(!docs_.empty() && seleciona(docs_.front().id))) atualizaBotoes();
 }
 
-int TfrmNotasFiscais::selecionado() const
+bool TfrmNotasFiscais::seleciona(int idDocumento)
 {
-    const auto linhas = grdNotas->selectionModel() ? grdNotas->selectionModel()->selectedRows() : QModelIndexList();
-    if (linhas.isEmpty()) return -1;
-    return linhas.first().row();
+    for (size_t i = 0; i < docs_.size(); ++i)
+        if (docs_[i].id == idDocumento) {
+            grdNotas->selectRow(int(i));
+            grdNotas->setCurrentIndex(modelo_->index(int(i), 0));
+            atualizaBotoes();
+            return true;
+        }
+    return false;
+}
+
+const nfe::DocumentoFiscal* TfrmNotasFiscais::atual() const
+{
+    const auto linhas = grdNotas && grdNotas->selectionModel() ? grdNotas->selectionModel()->selectedRows() : QModelIndexList();
+    if (linhas.isEmpty()) return nullptr;
+    const int linha = linhas.first().row();
+    return linha >= 0 && size_t(linha) < docs_.size() ? &docs_[size_t(linha)] : nullptr;
+}
+
+// The actions a document's state allows: its DANFE and XML once authorized
+// (a cancelled one keeps them, for the records), events only while authorized,
+// the query while its fate is unknown.
+void TfrmNotasFiscais::atualizaBotoes()
+{
+    const auto* d = atual();
+    const QString s = d ? d->situacao : QString();
+    const bool temProtocolo = s == u"autorizado" || s == u"cancelado";
+    const bool pode = nfe::PodeEmitirNFe(ctx.usuario);
+    btnGerar->setEnabled(pode);
+    btnDanfe->setEnabled(temProtocolo);
+    btnXml->setEnabled(temProtocolo);
+    btnCancelar->setEnabled(pode && s == u"autorizado");
+    btnCarta->setEnabled(pode && s == u"autorizado");
+    btnConsultar->setEnabled(s == u"em processamento" || s == u"rejeitado");
+}
+
+QString TfrmNotasFiscais::arquivoXml(const QString& chave) const
+{
+    return QDir(pastaNFe(ctx)).filePath(chave + QStringLiteral("-procNFe.xml"));
 }
 
 void TfrmNotasFiscais::btnGerarClick()
 {
+    if (!podeEmitir(ctx)) return;
     const auto texto = ctx.prompter.input(QStringLiteral("Gerar NF-e"), QStringLiteral("Número do pedido:"), QString());
     if (!texto) return;
     bool ok = false;
@@ -176,48 +252,171 @@ void TfrmNotasFiscais::btnGerarClick()
 
 void TfrmNotasFiscais::GeraDoPedido(int numped)
 {
+    if (!podeEmitir(ctx)) return;
     QString erro;
-    nfe::Sefaz* sefaz = nullptr;
-    auto emissao = preparaEmissao(ctx, sefaz, erro);
-    std::unique_ptr<nfe::Sefaz> dono(sefaz);
-    if (!emissao) {
+    auto c = conecta(ctx, erro);
+    if (!c) {
         ctx.prompter.warning(erro, kTitulo);
         return;
     }
+    nfe::Emissao emissao(ctx.db, c->cfg, c->cert, *c->sefaz, pastaNFe(ctx));
     nfe::ResultadoEmissao r;
     try {
-        r = emissao->emite(numped);
+        r = emissao.emite(numped);
     } catch (const DbError& e) {
         ctx.prompter.error(QStringLiteral("A NF-e do pedido %1 não foi gerada.").arg(numped), kTitulo, e.detail());
         AtualizaLista();
         return;
     }
     AtualizaLista();
+    if (r.id) seleciona(r.id);
     informa(ctx, r);
+    if (r.estado == nfe::ResultadoEmissao::Estado::Autorizado
+        && ctx.prompter.ask(QStringLiteral("Visualizar o DANFE da NF-e nº %1 agora?").arg(r.numero), kTitulo))
+        btnDanfeClick();
 }
 
 void TfrmNotasFiscais::btnConsultarClick()
 {
-    const int linha = selecionado();
-    if (linha < 0 || size_t(linha) >= docs_.size()) {
+    const auto* d = atual();
+    if (!d) {
         ctx.prompter.warning(QStringLiteral("Selecione uma nota na lista."), kTitulo);
         return;
     }
+    const int id = d->id;
     QString erro;
-    nfe::Sefaz* sefaz = nullptr;
-    auto emissao = preparaEmissao(ctx, sefaz, erro);
-    std::unique_ptr<nfe::Sefaz> dono(sefaz);
-    if (!emissao) {
+    auto c = conecta(ctx, erro);
+    if (!c) {
         ctx.prompter.warning(erro, kTitulo);
         return;
     }
+    nfe::Emissao emissao(ctx.db, c->cfg, c->cert, *c->sefaz, pastaNFe(ctx));
     nfe::ResultadoEmissao r;
     try {
-        r = emissao->consulta(docs_[size_t(linha)].id);
+        r = emissao.consulta(id);
     } catch (const DbError& e) {
         ctx.prompter.error(QStringLiteral("A consulta não foi registrada."), kTitulo, e.detail());
         return;
     }
     AtualizaLista();
     informa(ctx, r);
+}
+
+void TfrmNotasFiscais::btnDanfeClick()
+{
+    const auto* sel = atual();
+    if (!sel) return;
+    std::optional<nfe::DocumentoFiscal> d;
+    try {
+        d = store_.documento(sel->id);
+    } catch (const DbError& e) {
+        ctx.prompter.error(QStringLiteral("A nota não pôde ser lida."), kTitulo, e.detail());
+        return;
+    }
+    if (!d || d->xmlProc.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("Esta nota não tem autorização: não há DANFE a mostrar."), kTitulo);
+        return;
+    }
+    TfrmDanfe dlg(ctx, d->xmlProc.toUtf8(), QStringLiteral("DANFE NF-e %1 série %2").arg(d->numero).arg(d->serie),
+                  arquivoXml(d->chave), this);
+    ctx.screens.exec(dlg);
+}
+
+void TfrmNotasFiscais::btnXmlClick()
+{
+    const auto* sel = atual();
+    if (!sel) return;
+    std::optional<nfe::DocumentoFiscal> d;
+    try {
+        d = store_.documento(sel->id);
+    } catch (const DbError& e) {
+        ctx.prompter.error(QStringLiteral("A nota não pôde ser lida."), kTitulo, e.detail());
+        return;
+    }
+    if (!d || d->xmlProc.isEmpty()) {
+        ctx.prompter.warning(QStringLiteral("Esta nota não tem XML autorizado."), kTitulo);
+        return;
+    }
+    const QString path = ctx.prompter.saveFile(QStringLiteral("Salvar XML da NF-e"), arquivoXml(d->chave),
+                                               QStringLiteral("XML (*.xml)"));
+    if (path.isEmpty()) return;
+    const QByteArray xml = d->xmlProc.toUtf8();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) {
+        ctx.prompter.warning(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(path)), kTitulo);
+        return;
+    }
+    statusPanel(1)->setText(QStringLiteral("XML gravado em %1").arg(QDir::toNativeSeparators(path)));
+}
+
+namespace {
+void informaEvento(AppContext& ctx, const QString& registrado, const QString& naoEnviado, const QString& recusado,
+                   const nfe::ResultadoEvento& r)
+{
+    if (r.registrado)
+        ctx.prompter.info(QStringLiteral("%1 pela SEFAZ.\nProtocolo: %2").arg(registrado, r.protocolo), kTitulo);
+    else if (!r.erros.isEmpty())
+        ctx.prompter.warning(QStringLiteral("%1:\n\n%2").arg(naoEnviado, r.erros.join(u'\n')), kTitulo);
+    else
+        ctx.prompter.warning(QStringLiteral("%1 pela SEFAZ:\n%2 - %3").arg(recusado).arg(r.cStat).arg(r.xMotivo), kTitulo);
+}
+} // namespace
+
+void TfrmNotasFiscais::btnCancelarClick()
+{
+    const auto* d = atual();
+    if (!d || d->situacao != u"autorizado" || !podeEmitir(ctx)) return;
+    const int id = d->id, numero = d->numero;
+    const auto texto = ctx.prompter.input(QStringLiteral("Cancelar NF-e nº %1").arg(numero),
+                                          QStringLiteral("Justificativa (15 a 255 caracteres):"), QString());
+    if (!texto) return;
+    QString erro;
+    auto c = conecta(ctx, erro);
+    if (!c) {
+        ctx.prompter.warning(erro, kTitulo);
+        return;
+    }
+    const QString j = texto->simplified();
+    if (!nfe::RegraEvento(nfe::kCancelamento, j, d->dtautorizacao, QDateTime::currentDateTime()).isEmpty()
+        || ctx.prompter.ask(QStringLiteral("Cancelar a NF-e nº %1? O cancelamento não pode ser desfeito.").arg(numero), kTitulo)) {
+        nfe::Eventos ev(ctx.db, c->cfg, c->cert, *c->sefaz);
+        nfe::ResultadoEvento r;
+        try {
+            r = ev.cancela(id, j);
+        } catch (const DbError& e) {
+            ctx.prompter.error(QStringLiteral("O cancelamento não foi registrado."), kTitulo, e.detail());
+            return;
+        }
+        AtualizaLista();
+        informaEvento(ctx, QStringLiteral("Cancelamento registrado"), QStringLiteral("Cancelamento não enviado"),
+                      QStringLiteral("Cancelamento recusado"), r);
+    }
+}
+
+void TfrmNotasFiscais::btnCartaClick()
+{
+    const auto* d = atual();
+    if (!d || d->situacao != u"autorizado" || !podeEmitir(ctx)) return;
+    const int id = d->id;
+    const auto texto = ctx.prompter.input(QStringLiteral("Carta de correção da NF-e nº %1").arg(d->numero),
+                                          QStringLiteral("Correção (15 a 1000 caracteres; não corrige valores, "
+                                                         "impostos, destinatário nem data):"), QString());
+    if (!texto) return;
+    QString erro;
+    auto c = conecta(ctx, erro);
+    if (!c) {
+        ctx.prompter.warning(erro, kTitulo);
+        return;
+    }
+    nfe::Eventos ev(ctx.db, c->cfg, c->cert, *c->sefaz);
+    nfe::ResultadoEvento r;
+    try {
+        r = ev.corrige(id, texto->simplified());
+    } catch (const DbError& e) {
+        ctx.prompter.error(QStringLiteral("A carta de correção não foi registrada."), kTitulo, e.detail());
+        return;
+    }
+    AtualizaLista();
+    informaEvento(ctx, QStringLiteral("Carta de correção registrada"), QStringLiteral("Carta de correção não enviada"),
+                  QStringLiteral("Carta de correção recusada"), r);
 }

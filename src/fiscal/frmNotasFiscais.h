@@ -1,7 +1,10 @@
 #pragma once
 // The branch's NF-e by date: number, series, order, recipient, value and
-// state; generating the document of a saved order, and settling by query a
-// document left "em processamento".
+// state; generating the document of a saved order, settling by query a
+// document left "em processamento", and for the chosen document its DANFE,
+// its XML, its cancellation and its correction letters. Other subsystems
+// open it by name with the order to generate in the opener's property
+// "gerarNFe" (registry.cpp).
 
 #include "FiscalStore.h"
 #include "frmModelo.h"
@@ -18,17 +21,26 @@ public:
 
     QDateEdit *dtInicio, *dtFim;
     QTableView* grdNotas;
-    QPushButton *btnGerar, *btnConsultar, *btnAtualizar, *btnFechar;
+    QPushButton *btnGerar, *btnConsultar, *btnAtualizar, *btnDanfe, *btnXml, *btnCancelar, *btnCarta, *btnFechar;
 
     void btnGerarClick();
     void btnConsultarClick();
+    void btnDanfeClick();
+    void btnXmlClick();
+    void btnCancelarClick();
+    void btnCartaClick();
     void AtualizaLista();
-    // For the order screen and tests: generate the given order's document.
+    // For the order screens and tests: generate the given order's document
+    // (then offers its DANFE when authorized).
     void GeraDoPedido(int numped);
+    // Selects the document in the list; false when it is not listed.
+    bool seleciona(int idDocumento);
 
 private:
     void montaTela();
-    int selecionado() const;
+    void atualizaBotoes();
+    const nfe::DocumentoFiscal* atual() const;
+    QString arquivoXml(const QString& chave) const;
     nfe::FiscalStore store_;
     QStandardItemModel* modelo_;
     std::vector<nfe::DocumentoFiscal> docs_;

@@ -17,6 +17,14 @@ TfrmPedidoConsulta::TfrmPedidoConsulta(AppContext& context, qint64 numped, QWidg
     : TfrmModelo(context, QStringLiteral("Pedido"), parent), store_(context.db)
 {
     setObjectName(QStringLiteral("TfrmPedidoConsulta"));
+    btnGerarNFe = new QPushButton(QStringLiteral("F9 - Gerar NF-e"), Panel1);
+    btnGerarNFe->setObjectName(QStringLiteral("btnGerarNFe"));
+    btnGerarNFe->setAutoDefault(false);
+    btnGerarNFe->setMinimumHeight(30);
+    btnGerarNFe->setVisible(PodeGerarNFe(ctx));
+    Panel1Layout->addWidget(btnGerarNFe);
+    connect(btnGerarNFe, &QPushButton::clicked, this, &TfrmPedidoConsulta::btnGerarNFeClick);
+    bindKey(Qt::Key_F9, btnGerarNFe);
     Panel1Layout->addStretch();
     btnSair = new QPushButton(QStringLiteral("Sair"), Panel1);
     btnSair->setObjectName(QStringLiteral("btnSair"));
@@ -87,6 +95,32 @@ void TfrmPedidoConsulta::carrega(qint64 numped)
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler o pedido."), e);
     }
+}
+
+void TfrmPedidoConsulta::btnGerarNFeClick()
+{
+    if (numped_ <= 0 || !PodeGerarNFe(ctx))
+        return;
+    if (ctx.prompter.ask(QStringLiteral("Gerar a NF-e do pedido %1?").arg(numped_), QStringLiteral("Pergunta")))
+        GerarNFeDoPedido(ctx, numped_, this);
+}
+
+bool PodeGerarNFe(AppContext& ctx)
+{
+    const Row& u = ctx.usuario;
+    return ctx.screens.has(QStringLiteral("TfrmNotasFiscais"))
+           && ((u.has(u"perfil") && u.integer(u"perfil") == 1) || (u.has(u"EmiteNFe") && u.isS(u"EmiteNFe")));
+}
+
+void GerarNFeDoPedido(AppContext& ctx, qint64 numped, QWidget* opener)
+{
+    opener->setProperty("gerarNFe", numped);
+    try {
+        ctx.screens.open(QStringLiteral("TfrmNotasFiscais"), ctx, opener);
+    } catch (const DbError& e) {
+        ctx.prompter.dbError(QStringLiteral("Não foi possível abrir as notas fiscais."), e);
+    }
+    opener->setProperty("gerarNFe", QVariant());
 }
 
 void abrirPedido(AppContext& ctx, qint64 numped, QWidget* parent)

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTimer>
 #include "frmVendaDeProdutos_p.h"
+#include "frmPedidoConsulta.h"
 
 // ---------------------------------------------------------------- SALVAR
 
@@ -171,6 +172,10 @@ void TfrmVendaDeProdutos::btnSalvarClick()
     if (f.gradeProducao)
         documentos_->imprimirGrade(ctx, numped, this);
     documentos_->imprimir(ctx, numped, this);
+    // A sale may get its NF-e right away (the fiscal screen, by name).
+    if ((f.tipo == u"I" || f.tipo == u"E" || f.tipo == u"P") && PodeGerarNFe(ctx)
+        && ctx.prompter.ask(QStringLiteral("Pedido %1 salvo. Gerar a NF-e agora?").arg(numped), QStringLiteral("Pergunta")))
+        GerarNFeDoPedido(ctx, numped, this);
     if (ctx.settings.firmHas(QStringLiteral("ocultaDataPedido"), cnpj)) {
         lblDtPedido->hide();
         edtdtpedido->hide();

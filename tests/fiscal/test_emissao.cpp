@@ -7,11 +7,14 @@
 #include "TestApp.h"
 #include "TestDb.h"
 #include "frmConfiguracaoFiscal.h"
+#include "frmDanfe.h"
 #include "frmNotasFiscais.h"
+#include "Segredo.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 
@@ -22,6 +25,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+class Screens;
+void registerFiscalScreens(Screens& screens);
+void registerCommsScreens(Screens& screens);
 
 using namespace nfe;
 using namespace fiscalteste;
@@ -186,9 +193,18 @@ TEST_F(EmissaoTest, TelasConfiguracaoEGeracaoPeloUsuario)
         tela.btnSalvarClick();
         EXPECT_EQ(app.prompter().texts().last(), u"Senha do certificado incorreta ou certificado sem chave privada.");
         EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_config").toInt(), 0);
+        // Under the installation's published default key the screen says so;
+        // with an own key (security/nfeKey) it does not, and only that key opens it.
+        tela.edtSenha->setText(pki().senha);
+        tela.btnSalvarClick();
+        EXPECT_TRUE(app.prompter().texts().last().startsWith(u"A senha do certificado está guardada com a chave padrão"));
+        app.settings().setValue(QStringLiteral("security/nfeKey"), QStringLiteral("chave própria da loja"));
         tela.edtSenha->setText(pki().senha);
         tela.btnSalvarClick();
         EXPECT_EQ(app.prompter().texts().last(), u"Configuração fiscal gravada.");
+        const QString cifrada = db().scalar(u"SELECT senha_cert FROM nfe_config WHERE codfilial = 1").toString();
+        EXPECT_EQ(DecifraSegredo(cifrada, QStringLiteral("chave própria da loja")), pki().senha);
+        EXPECT_EQ(DecifraSegredo(cifrada, QStringLiteral("4739")), std::nullopt);
         EXPECT_EQ(tela.lblCNPJ->text(), u"11222333000181");
         EXPECT_TRUE(tela.lblValidade->text().contains(u"vence em")) << tela.lblValidade->text().toStdString();
         EXPECT_TRUE(tela.edtSenha->text().isEmpty());
@@ -198,9 +214,13 @@ TEST_F(EmissaoTest, TelasConfiguracaoEGeracaoPeloUsuario)
     EXPECT_FALSE(guardada.contains(pki().senha));
 
     TfrmNotasFiscais lista(app.ctx());
+    app.prompter().answer(false);   // the DANFE, offered once authorized: not now
     lista.GeraDoPedido(1);
-    ASSERT_TRUE(app.prompter().texts().last().startsWith(u"NF-e nº ")) << app.prompter().texts().last().toStdString();
-    EXPECT_TRUE(app.prompter().texts().last().contains(u"autorizada"));
+    ASSERT_GE(app.prompter().texts().size(), 2);
+    const QString autorizada = app.prompter().texts().at(app.prompter().texts().size() - 2);
+    ASSERT_TRUE(autorizada.startsWith(u"NF-e nº ")) << autorizada.toStdString();
+    EXPECT_TRUE(autorizada.contains(u"autorizada"));
+    EXPECT_TRUE(app.prompter().texts().last().startsWith(u"Visualizar o DANFE da NF-e nº "));
     const QString chave = db().scalar(u"SELECT chave FROM nfe_documento WHERE numped = 1").toString();
     EXPECT_TRUE(QFile::exists(app.root() + "/bkp/NFe/" + chave + "-procNFe.xml"));
     ASSERT_GE(lista.grdNotas->model()->rowCount(), 1);
@@ -256,4 +276,177 @@ TEST_F(EmissaoTest, CancelamentoECartaDeCorrecao)
     EXPECT_EQ(xmllint(proc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_EQ(xmlsecVerifica(proc, QStringLiteral("Id"), QStringLiteral("infEvento")), QString());
     EXPECT_FALSE(ev.cancela(nf.id, QStringLiteral("Pedido desistido pelo cliente")).registrado);
+}
+
+TEST_F(EmissaoTest, PedidoQueNaoPodeSerEmitidoNaoTomaNumeroNemGravaNada)
+{
+    const int prod = db().scalar(u"SELECT MAX(codprod) FROM cadprod").toInt();
+    db().exec(u"UPDATE cadprod SET NomenclaturaMercosul = '71171900' WHERE codprod = ?", {prod});
+    // A consumer in Ceará who pays no ICMS (DIFAL), a company with the
+    // alphanumeric CNPJ, and two customers of São Paulo already used by the demo.
+    db().exec(u"INSERT INTO cadcliente (codcli, cliente, tipofj, cpf, endereco, numero, bairro, cidade, uf, cep, codmunicipio)"
+              u" VALUES (90, 'JULIANA ALVES', 'F', '275.418.630-17', 'Rua São Pedro', '10', 'Centro', 'JUAZEIRO DO NORTE',"
+              u" 'CE', '63010010', 2307304),"
+              u" (91, 'LOJA ALFA LTDA', 'J', NULL, 'Rua Oriente', '655', 'Brás', 'SAO PAULO', 'SP', '03016000', 3550308)");
+    db().exec(u"UPDATE cadcliente SET cnpj = '12.ABC.345/01DE-35', ie = '110458227116' WHERE codcli = 91");
+    struct Caso { int numped, codcli; const char* tipo; const char* faturado; const char* mensagem; };
+    const Caso casos[] = {
+        {80, 90, "I", "S", "venda a consumidor final não contribuinte de outra UF (DIFAL)"},
+        {81, 91, "I", "S", "CNPJ alfanumérico 12ABC34501DE35 ainda não é aceito pelos esquemas oficiais"},
+        {82, 4, "O", "S", "O pedido 82 é do tipo \"Orçamento\""},
+        {83, 4, "B", "S", "O pedido 83 é do tipo \"Bonificação\""},
+        {84, 4, "I", "N", "O pedido 84 ainda está aberto: salve-o antes de gerar a NF-e."},
+    };
+    QTemporaryDir raiz;
+    Sefaz s(conexao());
+    Emissao e(db(), cfg(), Certificado::carrega(le(pki().p12), pki().senha, nullptr), s, raiz.path());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numped);
+        db().exec(u"INSERT INTO pedido (numped, codcli, codfilial, tipopedido, faturado, vltotal, vlliquido, ModFrete)"
+                  u" VALUES (?, ?, 1, ?, ?, 30, 30, 'CIF')", {c.numped, c.codcli, c.tipo, c.faturado});
+        db().exec(u"INSERT INTO pedidoitens (numped, codprod, qt, punit) VALUES (?, ?, 1, 30)", {c.numped, prod});
+        const int docs = db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt();
+        const QVariant proximo = db().scalar(u"SELECT MAX(proximo) FROM nfe_serie");
+        const int enviadas = estado()[u"recebidas"].toArray().size();
+        const ResultadoEmissao r = e.emite(c.numped);
+        EXPECT_EQ(r.estado, ResultadoEmissao::Estado::Invalido);
+        EXPECT_EQ(r.numero, 0);
+        EXPECT_TRUE(r.erros.join(u'\n').contains(QString::fromUtf8(c.mensagem))) << r.erros.join(u'\n').toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt(), docs);
+        EXPECT_EQ(db().scalar(u"SELECT MAX(proximo) FROM nfe_serie"), proximo);
+        EXPECT_EQ(estado()[u"recebidas"].toArray().size(), enviadas);
+    }
+    // Saved (its copy in confpedido), the open order goes.
+    db().exec(u"INSERT INTO confpedido (numped, codcli) VALUES (84, 4)");
+    const ResultadoEmissao ok = e.emite(84);
+    EXPECT_EQ(ok.estado, ResultadoEmissao::Estado::Autorizado) << ok.erros.join(u'\n').toStdString();
+}
+
+namespace {
+void configura(TestApp& app, const ConfiguracaoFiscal& base)
+{
+    ConfiguracaoFiscal c = base;
+    c.certificado = pki().p12;
+    c.senhaCifrada = CifraSegredo(pki().senha, ChaveDoCertificado(app.settings()));
+    FiscalStore(app.ctx().db).salvaConfiguracao(c);
+    app.settings().setValue(QStringLiteral("nfe/ca"), pki().caPem);
+}
+QString pdfTexto(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+TEST_F(EmissaoTest, DoPedidoAoCancelamentoPelaTelaComDanfeXmlEEmail)
+{
+    const int prod = db().scalar(u"SELECT MAX(codprod) FROM cadprod").toInt();
+    db().exec(u"UPDATE cadprod SET NomenclaturaMercosul = '71171900' WHERE codprod = ?", {prod});
+    db().exec(u"INSERT INTO pedido (numped, codcli, codfilial, tipopedido, vltotal, vlliquido, ModFrete)"
+              u" VALUES (85, 4, 1, 'E', 59.8, 59.8, 'FOB')");
+    db().exec(u"INSERT INTO pedidoitens (numped, codprod, qt, punit) VALUES (85, ?, 2, 29.9)", {prod});
+    TestApp app(db());
+    registerFiscalScreens(app.ctx().screens);
+    registerCommsScreens(app.ctx().screens);
+    configura(app, cfg());
+
+    // The order screen hands the order over by name, in its property.
+    QWidget pedido;
+    pedido.setProperty("gerarNFe", 85);
+    app.prompter().answer(true);   // see the DANFE now
+    const QString pdf = app.root() + "/danfe85.pdf";
+    app.prompter().chooseFile(pdf);
+    QStringList anexos;
+    app.screens().expect([&](QDialog& d) {
+        auto& danfe = dynamic_cast<TfrmDanfe&>(d);
+        EXPECT_EQ(danfe.paginas(), 1);
+        danfe.btnSalvarPdfClick();
+        danfe.btnEmailClick();
+        return int(QDialog::Rejected);
+    });
+    app.screens().expect([&](QDialog& d) {   // the mail screen, with the DANFE and the XML
+        EXPECT_EQ(d.objectName(), u"TfrmEnvioEmail");
+        if (auto* lista = d.findChild<QListWidget*>(QStringLiteral("ListBox1")))
+            for (int i = 0; i < lista->count(); ++i) anexos << lista->item(i)->data(Qt::UserRole).toString();
+        return int(QDialog::Rejected);
+    });
+    TfrmNotasFiscais* tela = nullptr;
+    app.screens().expect([&](QDialog& d) {
+        tela = dynamic_cast<TfrmNotasFiscais*>(&d);
+        if (!tela) return int(QDialog::Rejected);
+        // The list shows the new document chosen, with what an authorized one allows.
+        EXPECT_TRUE(tela->btnDanfe->isEnabled());
+        EXPECT_TRUE(tela->btnXml->isEnabled());
+        EXPECT_TRUE(tela->btnCancelar->isEnabled());
+        EXPECT_TRUE(tela->btnCarta->isEnabled());
+        EXPECT_FALSE(tela->btnConsultar->isEnabled());
+
+        const QString xml = app.root() + "/copia.xml";
+        app.prompter().chooseFile(xml);
+        tela->btnXmlClick();
+        EXPECT_EQ(xmllint(le(xml), QStringLiteral("procNFe_v4.00.xsd")), QString());
+        EXPECT_EQ(xmlsecVerifica(le(xml)), QString());
+
+        app.prompter().type(QStringLiteral("Entrega pelos fundos, portão azul"));
+        tela->btnCartaClick();
+        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Carta de correção registrada pela SEFAZ."))
+            << app.prompter().last().text.toStdString();
+
+        app.prompter().type(QStringLiteral("curta"));
+        tela->btnCancelarClick();   // refused before any question
+        EXPECT_EQ(app.prompter().last().text,
+                  u"Cancelamento não enviado:\n\nA justificativa do cancelamento deve ter de 15 a 255 caracteres.");
+        app.prompter().type(QStringLiteral("Cliente desistiu da compra")).answer(true);
+        tela->btnCancelarClick();
+        EXPECT_TRUE(app.prompter().last().text.startsWith(u"Cancelamento registrado pela SEFAZ."))
+            << app.prompter().last().text.toStdString();
+        // Cancelled: DANFE and XML stay at hand, events no more.
+        EXPECT_TRUE(tela->btnDanfe->isEnabled());
+        EXPECT_FALSE(tela->btnCancelar->isEnabled());
+        EXPECT_FALSE(tela->btnCarta->isEnabled());
+        EXPECT_EQ(tela->grdNotas->model()->index(0, 6).data().toString(), u"cancelado (homologação)");
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(app.ctx().screens.open(QStringLiteral("TfrmNotasFiscais"), app.ctx(), &pedido));
+    EXPECT_TRUE(app.screens().allStepsUsed());
+    EXPECT_TRUE(app.prompter().allAnswersUsed());
+    EXPECT_FALSE(pedido.property("gerarNFe").isValid());
+
+    const Row doc = db().first(u"SELECT numero, chave, situacao FROM nfe_documento WHERE numped = 85");
+    EXPECT_EQ(doc.text(u"situacao"), u"cancelado");
+    const QString chave = doc.text(u"chave");
+    // The PDF the user saved is the DANFE of this key; the mail carries it and the XML.
+    const QString texto = pdfTexto(pdf);
+    EXPECT_TRUE(texto.contains(u"SEM VALOR FISCAL"));
+    QString agrupada;
+    for (int i = 0; i < 44; i += 4) agrupada += chave.mid(i, 4) + (i < 40 ? QStringLiteral(" ") : QString());
+    EXPECT_TRUE(texto.contains(agrupada)) << texto.toStdString();
+    ASSERT_EQ(anexos.size(), 2);
+    EXPECT_TRUE(anexos[0].endsWith(u".pdf"));
+    EXPECT_TRUE(pdfTexto(anexos[0]).contains(agrupada));
+    EXPECT_EQ(anexos[1], app.root() + "/bkp/NFe/" + chave + "-procNFe.xml");
+
+    // The same screen opened again from that window generates nothing.
+    app.screens().expect([](QDialog&) { return int(QDialog::Rejected); });
+    const int docs = db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt();
+    app.ctx().screens.open(QStringLiteral("TfrmNotasFiscais"), app.ctx(), &pedido);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt(), docs);
+}
+
+TEST_F(EmissaoTest, PerfilSemPermissaoNaoEmite)
+{
+    TestApp app(db(), QStringLiteral("VENDEDOR"));
+    configura(app, cfg());
+    TfrmNotasFiscais tela(app.ctx());
+    EXPECT_FALSE(tela.btnGerar->isEnabled());
+    const int docs = db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt();
+    tela.GeraDoPedido(3);
+    EXPECT_EQ(app.prompter().last().text, u"Seu perfil não tem permissão para emitir, cancelar ou corrigir NF-e.");
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM nfe_documento").toInt(), docs);
+    // The profile's flag (the login's row joins cadperfil2) grants it.
+    app.ctx().usuario = db().first(u"SELECT u.*, 'S' AS EmiteNFe FROM cadusuario u WHERE u.login = 'VENDEDOR'");
+    TfrmNotasFiscais liberada(app.ctx());
+    EXPECT_TRUE(liberada.btnGerar->isEnabled());
 }

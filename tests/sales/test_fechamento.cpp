@@ -625,6 +625,75 @@ TEST_F(Fechamento, OrderViewShowsHeaderAndItems)
     EXPECT_TRUE(app.prompter().records().empty());
 }
 
+TEST_F(Fechamento, OrderViewHandsTheOrderToTheFiscalScreenByName)
+{
+    // The fiscal screen stands in here by its name only: sales never links it.
+    struct Caso { const char* login; bool registrada; const char* flag; bool botao; };
+    const Caso casos[] = {{"ADMIN", true, nullptr, true},      {"ADMIN", false, nullptr, false},
+                          {"VENDEDOR", true, nullptr, false}, {"VENDEDOR", true, "S", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.login) + (c.registrada ? " registrada" : "") + (c.flag ? " EmiteNFe" : ""));
+        TestApp app(db(), QString::fromLatin1(c.login));
+        if (c.flag)   // the login's row joins the profile's flags
+            app.ctx().usuario = db().first(u"SELECT u.*, ? AS EmiteNFe FROM cadusuario u WHERE u.login = ?",
+                                           {QString::fromLatin1(c.flag), QString::fromLatin1(c.login)});
+        QVariant recebido;
+        if (c.registrada)
+            app.ctx().screens.add(QStringLiteral("TfrmNotasFiscais"), [&](AppContext&, QWidget* parent) {
+                recebido = parent->property("gerarNFe");
+                auto d = std::make_unique<QDialog>();
+                d->setObjectName(QStringLiteral("TfrmNotasFiscais"));
+                return d;
+            });
+        TfrmPedidoConsulta v(app.ctx(), 3);
+        EXPECT_EQ(!v.btnGerarNFe->isHidden(), c.botao);
+        if (!c.botao)
+            continue;
+        app.prompter().answer(false);
+        v.btnGerarNFeClick();
+        EXPECT_FALSE(recebido.isValid());
+        app.prompter().answer(true);
+        app.screens().expect([](QDialog&) { return int(QDialog::Accepted); });
+        v.btnGerarNFeClick();
+        EXPECT_EQ(recebido.toLongLong(), 3);
+        EXPECT_FALSE(v.property("gerarNFe").isValid());
+        EXPECT_TRUE(app.screens().allStepsUsed());
+        EXPECT_EQ(app.prompter().texts().last(), u"Gerar a NF-e do pedido 3?");
+    }
+}
+
+TEST_F(Fechamento, SavedSaleOffersItsNFeAndAQuotationDoesNot)
+{
+    Tela t(db());
+    t.w.setDocumentos(std::make_shared<Impressos>());
+    QVariant recebido;
+    t.app.ctx().screens.add(QStringLiteral("TfrmNotasFiscais"), [&](AppContext&, QWidget* parent) {
+        recebido = parent->property("gerarNFe");
+        auto d = std::make_unique<QDialog>();
+        d->setObjectName(QStringLiteral("TfrmNotasFiscais"));
+        return d;
+    });
+    const qint64 n = t.novo();
+    ASSERT_TRUE(t.item("2", "1"));
+    t.p().answer(true).answer(true);   // close it; generate now
+    t.app.screens().expect([](QDialog&) { return int(QDialog::Accepted); });
+    t.w.btnSalvarClick();
+    ASSERT_FALSE(t.w.pedidoAberto()) << t.p().texts().join(" | ").toStdString();
+    EXPECT_TRUE(t.p().said(QStringLiteral("Pedido %1 salvo. Gerar a NF-e agora?").arg(n)));
+    EXPECT_EQ(recebido.toLongLong(), n);
+    EXPECT_TRUE(t.app.screens().allStepsUsed());
+
+    recebido.clear();
+    t.novo();
+    t.tipo(3);   // Orçamento
+    ASSERT_TRUE(t.item("2", "1"));
+    t.p().answer(true);
+    t.w.btnSalvarClick();
+    ASSERT_FALSE(t.w.pedidoAberto()) << t.p().texts().join(" | ").toStdString();
+    EXPECT_FALSE(recebido.isValid());
+    EXPECT_TRUE(t.p().allAnswersUsed());
+}
+
 TEST_F(Fechamento, AnOrderTypedRemovedAndSavedFromTheKeyboard)
 {
     Tela t(db());

@@ -131,6 +131,7 @@ CREATE TABLE IF NOT EXISTS cadperfil2 (
   PerdaMaterial    char(1) DEFAULT 'N',
   FichaProducao    char(1) DEFAULT 'N',
   EnvioEmail       char(1) DEFAULT 'N',
+  EmiteNFe         char(1) DEFAULT 'N',
   PRIMARY KEY (codperfil2)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
