@@ -302,21 +302,30 @@ void TfrmNotasFiscais::btnConsultarClick()
     informa(ctx, r);
 }
 
-void TfrmNotasFiscais::btnDanfeClick()
+// The selected document read again whole (with its authorized XML), or
+// nothing after telling the user why.
+std::optional<nfe::DocumentoFiscal> TfrmNotasFiscais::autorizadaSelecionada(const QString& semAutorizacao)
 {
     const auto* sel = atual();
-    if (!sel) return;
+    if (!sel) return std::nullopt;
     std::optional<nfe::DocumentoFiscal> d;
     try {
         d = store_.documento(sel->id);
     } catch (const DbError& e) {
         ctx.prompter.error(QStringLiteral("A nota não pôde ser lida."), kTitulo, e.detail());
-        return;
+        return std::nullopt;
     }
     if (!d || d->xmlProc.isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("Esta nota não tem autorização: não há DANFE a mostrar."), kTitulo);
-        return;
+        ctx.prompter.warning(semAutorizacao, kTitulo);
+        return std::nullopt;
     }
+    return d;
+}
+
+void TfrmNotasFiscais::btnDanfeClick()
+{
+    const auto d = autorizadaSelecionada(QStringLiteral("Esta nota não tem autorização: não há DANFE a mostrar."));
+    if (!d) return;
     TfrmDanfe dlg(ctx, d->xmlProc.toUtf8(), QStringLiteral("DANFE NF-e %1 série %2").arg(d->numero).arg(d->serie),
                   arquivoXml(d->chave), this);
     ctx.screens.exec(dlg);
@@ -324,19 +333,8 @@ void TfrmNotasFiscais::btnDanfeClick()
 
 void TfrmNotasFiscais::btnXmlClick()
 {
-    const auto* sel = atual();
-    if (!sel) return;
-    std::optional<nfe::DocumentoFiscal> d;
-    try {
-        d = store_.documento(sel->id);
-    } catch (const DbError& e) {
-        ctx.prompter.error(QStringLiteral("A nota não pôde ser lida."), kTitulo, e.detail());
-        return;
-    }
-    if (!d || d->xmlProc.isEmpty()) {
-        ctx.prompter.warning(QStringLiteral("Esta nota não tem XML autorizado."), kTitulo);
-        return;
-    }
+    const auto d = autorizadaSelecionada(QStringLiteral("Esta nota não tem XML autorizado."));
+    if (!d) return;
     const QString path = ctx.prompter.saveFile(QStringLiteral("Salvar XML da NF-e"), arquivoXml(d->chave),
                                                QStringLiteral("XML (*.xml)"));
     if (path.isEmpty()) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The branch's NF-e by date: number, series, order, recipient, value and
 // state; generating the document of a saved order, settling by query a
 // document left "em processamento", and for the chosen document its DANFE,
@@ -40,6 +41,7 @@ private:
     void montaTela();
     void atualizaBotoes();
     const nfe::DocumentoFiscal* atual() const;
+    std::optional<nfe::DocumentoFiscal> autorizadaSelecionada(const QString& semAutorizacao);
     QString arquivoXml(const QString& chave) const;
     nfe::FiscalStore store_;
     QStandardItemModel* modelo_;

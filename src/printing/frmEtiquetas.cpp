@@ -172,27 +172,36 @@ void TfrmEtiquetas::Adicionar(const DadosEtiqueta& d, int quantidade)
 
 void TfrmEtiquetas::btnPedidoClick()
 {
-    const auto texto = ctx.prompter.input(QStringLiteral("Etiquetas"), QStringLiteral("Número do pedido:"), QString());
+    pecasDe(QStringLiteral("pedido"), QStringLiteral("Número do pedido:"), QStringLiteral("O pedido %1 não existe ou não tem itens."),
+            QStringLiteral("Os itens do pedido não puderam ser lidos."), QStringLiteral("Pedido"),
+            [this](qint64 n) { return store_.itensDoPedido(n, perfil_.preco == u"atacado"); });
+}
+
+// Asks for an order's or a bag's number and adds its pieces.
+void TfrmEtiquetas::pecasDe(const QString& nome, const QString& pergunta, const QString& naoHa, const QString& falhou, const QString& rotulo,
+                            const std::function<std::vector<std::pair<DadosEtiqueta, Decimal>>(qint64)>& ler)
+{
+    const auto texto = ctx.prompter.input(QStringLiteral("Etiquetas"), pergunta, QString());
     if (!texto || texto->trimmed().isEmpty())
         return;
     bool ok = false;
-    const qint64 numped = texto->trimmed().toLongLong(&ok);
-    if (!ok || numped <= 0) {
-        ctx.prompter.warning(QStringLiteral("Número de pedido inválido: %1").arg(texto->trimmed()), kAtencao);
+    const qint64 numero = texto->trimmed().toLongLong(&ok);
+    if (!ok || numero <= 0) {
+        ctx.prompter.warning(QStringLiteral("Número de %1 inválido: %2").arg(nome, texto->trimmed()), kAtencao);
         return;
     }
     std::vector<std::pair<DadosEtiqueta, Decimal>> itens;
     try {
-        itens = store_.itensDoPedido(numped, perfil_.preco == u"atacado");
+        itens = ler(numero);
     } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("Os itens do pedido não puderam ser lidos."), e);
+        ctx.prompter.dbError(falhou, e);
         return;
     }
     if (itens.empty()) {
-        ctx.prompter.warning(QStringLiteral("O pedido %1 não existe ou não tem itens.").arg(numped), kAtencao);
+        ctx.prompter.warning(naoHa.arg(numero), kAtencao);
         return;
     }
-    lblProduto->setText(QStringLiteral("Pedido %1: %2 produto(s)").arg(numped).arg(itens.size()));
+    lblProduto->setText(QStringLiteral("%1 %2: %3 produto(s)").arg(rotulo).arg(numero).arg(itens.size()));
     adicionarPecas(itens);
 }
 
@@ -210,28 +219,9 @@ void TfrmEtiquetas::adicionarPecas(const std::vector<std::pair<DadosEtiqueta, De
 
 void TfrmEtiquetas::btnMaletaClick()
 {
-    const auto texto = ctx.prompter.input(QStringLiteral("Etiquetas"), QStringLiteral("Número da maleta:"), QString());
-    if (!texto || texto->trimmed().isEmpty())
-        return;
-    bool ok = false;
-    const qint64 codmaleta = texto->trimmed().toLongLong(&ok);
-    if (!ok || codmaleta <= 0) {
-        ctx.prompter.warning(QStringLiteral("Número de maleta inválido: %1").arg(texto->trimmed()), kAtencao);
-        return;
-    }
-    std::vector<std::pair<DadosEtiqueta, Decimal>> itens;
-    try {
-        itens = store_.itensDaMaleta(codmaleta, perfil_.preco == u"atacado");
-    } catch (const DbError& e) {
-        ctx.prompter.dbError(QStringLiteral("As peças da maleta não puderam ser lidas."), e);
-        return;
-    }
-    if (itens.empty()) {
-        ctx.prompter.warning(QStringLiteral("A maleta %1 não existe ou não tem peças com a revendedora.").arg(codmaleta), kAtencao);
-        return;
-    }
-    lblProduto->setText(QStringLiteral("Maleta %1: %2 produto(s)").arg(codmaleta).arg(itens.size()));
-    adicionarPecas(itens);
+    pecasDe(QStringLiteral("maleta"), QStringLiteral("Número da maleta:"), QStringLiteral("A maleta %1 não existe ou não tem peças com a revendedora."),
+            QStringLiteral("As peças da maleta não puderam ser lidas."), QStringLiteral("Maleta"),
+            [this](qint64 n) { return store_.itensDaMaleta(n, perfil_.preco == u"atacado"); });
 }
 
 void TfrmEtiquetas::itensIniciais(const QStringList& itens)

@@ -5,6 +5,7 @@
 // bar code followed by Enter adds the product with the quantity beside it.
 
 #include "EnvioImpressao.h"
+#include <functional>
 #include "Etiqueta.h"
 #include "PrintingStore.h"
 #include "frmModelo.h"
@@ -63,6 +64,8 @@ private:
     void mostrarPrevia();
     void envioTerminado(bool ok, const QString& mensagem);
     void adicionarPecas(const std::vector<std::pair<DadosEtiqueta, Decimal>>& itens);
+    void pecasDe(const QString& nome, const QString& pergunta, const QString& naoHa, const QString& falhou,
+                 const QString& rotulo, const std::function<std::vector<std::pair<DadosEtiqueta, Decimal>>(qint64)>& ler);
 
     PrintingStore store_;
     PerfilImpressora perfil_;
