@@ -16,6 +16,7 @@
 #include "pricing.h"
 
 #include <QColor>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <string>
@@ -302,12 +303,26 @@ QList<QStandardItem*> linhaDaConsulta(const Row& r)
                    r.isS(u"promocao"), r.integer(u"coditem"));
 }
 
-// The whole grid read again, with the totals beside it.
+// The whole grid read again, with the totals beside it; the model filled as
+// the screen fills it: every row inserted at once, the cells set without a
+// signal each, one change for the whole grid.
 void recarrega(SalesOrderStore& store, QStandardItemModel& model, qint64 numped)
 {
     model.removeRows(0, model.rowCount());
-    for (const Row& r : store.itens(numped))
-        model.appendRow(linhaDaConsulta(r));
+    const Rows rows = store.itens(numped);
+    const int n = int(rows.size());
+    if (n > 0) {
+        model.insertRows(0, n);
+        {
+            const QSignalBlocker calado(&model);
+            for (int i = 0; i < n; ++i) {
+                const QList<QStandardItem*> linha = linhaDaConsulta(rows[size_t(i)]);
+                for (int c = 0; c < linha.size(); ++c)
+                    model.setItem(i, c, linha[c]);
+            }
+        }
+        emit model.dataChanged(model.index(0, 0), model.index(n - 1, model.columnCount() - 1));
+    }
     benchmark::DoNotOptimize(store.totais(numped));
 }
 

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -111,8 +112,22 @@ void TfrmVendaDeProdutos::recarregaItens()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler os itens do pedido."), e);
         return;
     }
-    for (const Row& r : rows)
-        itensModel->appendRow(celulas(linhaDe(r)));
+    // One insertion of every row, then the cells set without a signal each,
+    // then one change for the whole grid: row by row the model told the view
+    // of each row and each cell (twice the cost of reading the rows).
+    const int n = int(rows.size());
+    if (n > 0) {
+        itensModel->insertRows(0, n);
+        {
+            const QSignalBlocker calado(itensModel);
+            for (int i = 0; i < n; ++i) {
+                const QList<QStandardItem*> linha = celulas(linhaDe(rows[size_t(i)]));
+                for (int c = 0; c < linha.size(); ++c)
+                    itensModel->setItem(i, c, linha[c]);
+            }
+        }
+        emit itensModel->dataChanged(itensModel->index(0, 0), itensModel->index(n - 1, itensModel->columnCount() - 1));
+    }
     if (itensModel->rowCount() > 0)
         DBGrid1->selectRow(0);
 }
