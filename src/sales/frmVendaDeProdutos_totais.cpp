@@ -27,10 +27,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include "GradeItens.h"
 #include "frmVendaDeProdutos_p.h"
 
 // ---------------------------------------------------------------- grid and totals
@@ -77,27 +77,21 @@ TfrmVendaDeProdutos::LinhaItem TfrmVendaDeProdutos::linhaNova(const ItemPedido& 
 
 QList<QStandardItem*> TfrmVendaDeProdutos::celulas(const LinhaItem& l) const
 {
-    const QStringList t = {QString::number(l.numped),
-                           QString::number(l.codprod),
-                           l.referencia,
-                           l.descricao,
-                           l.und,
-                           qtTexto(l.qt),
-                           moeda(l.punit),
-                           moeda(l.vlliq),
-                           moeda(pricing::TotalComDescontoGlobal(l.punitreal, l.qtreal, percentualGlobal_)),
-                           FormatarData(l.dtpreventrega)};
-    QList<QStandardItem*> linha;
-    for (int c = 0; c < t.size(); ++c) {
-        auto* it = new QStandardItem(t[c]);
-        if (c == cNumero || c == cCodigo || c == cQtde || c == cPrUnit || c == cVlTotal || c == cDescGlobal)
-            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (l.promocao)
-            it->setBackground(QColor(255, 255, 0));
-        linha << it;
-    }
-    linha[0]->setData(l.coditem, Qt::UserRole);
-    return linha;
+    auto c = std::make_shared<ConteudoLinhaItem>();
+    c->numped = l.numped;
+    c->coditem = l.coditem;
+    c->codprod = l.codprod;
+    c->referencia = l.referencia;
+    c->descricao = l.descricao;
+    c->und = l.und;
+    c->qt = l.qt;
+    c->punit = l.punit;
+    c->vlliq = l.vlliq;
+    // The global discount as it is now: the grid is filled again when it changes.
+    c->descGlobal = pricing::TotalComDescontoGlobal(l.punitreal, l.qtreal, percentualGlobal_);
+    c->dtpreventrega = l.dtpreventrega;
+    c->promocao = l.promocao;
+    return CelulasItem(std::move(c));
 }
 
 void TfrmVendaDeProdutos::recarregaItens()
@@ -112,22 +106,11 @@ void TfrmVendaDeProdutos::recarregaItens()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler os itens do pedido."), e);
         return;
     }
-    // One insertion of every row, then the cells set without a signal each,
-    // then one change for the whole grid: row by row the model told the view
-    // of each row and each cell (twice the cost of reading the rows).
-    const int n = int(rows.size());
-    if (n > 0) {
-        itensModel->insertRows(0, n);
-        {
-            const QSignalBlocker calado(itensModel);
-            for (int i = 0; i < n; ++i) {
-                const QList<QStandardItem*> linha = celulas(linhaDe(rows[size_t(i)]));
-                for (int c = 0; c < linha.size(); ++c)
-                    itensModel->setItem(i, c, linha[c]);
-            }
-        }
-        emit itensModel->dataChanged(itensModel->index(0, 0), itensModel->index(n - 1, itensModel->columnCount() - 1));
-    }
+    std::vector<QList<QStandardItem*>> linhas;
+    linhas.reserve(rows.size());
+    for (const Row& r : rows)
+        linhas.push_back(celulas(linhaDe(r)));
+    PreencheItens(itensModel, linhas);
     if (itensModel->rowCount() > 0)
         DBGrid1->selectRow(0);
 }
