@@ -54,7 +54,8 @@ protected:
         // spelling the server's "=" takes as the same: lower case, blanks
         // after, null.
         const char* categorias[][3] = {{"s", "n", nullptr}, {"S ", nullptr, "n"}, {nullptr, "S", "N"},
-                                       {"n", "s", "S "}, {"N", "N ", nullptr}, {"S", "", "N"}};
+                                       {"n", "s", "S "}, {"N", "N ", nullptr}, {"S", "", "N"},
+                                       {"n", nullptr, "n"}, {"N", "", "N "}};
         for (const auto& k : categorias) {
             auto valor = [](const char* v) { return v ? Param(QString::fromLatin1(v)) : Param(nullptr); };
             db().exec(u"INSERT INTO cadprod (codprod, descricao, materiaprima, revenda, Excluido) VALUES (?, ?, ?, ?, ?)",
