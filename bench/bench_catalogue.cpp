@@ -44,7 +44,9 @@ double statusMB(const char* campo)
 // customers, loaded from the server at once as after a login), measured by
 // the system, not by the structures' own count; and the peak while loading
 // (the process's peak is reset first). First of the program, so that
-// nothing else is loaded yet.
+// nothing else is loaded yet. Meaningful in a build without the address
+// sanitizer only: its quarantine of freed memory and the red zones around
+// each allocation are resident too.
 void BM_Indices_Memoria(benchmark::State& state)
 {
     bench::guard(state, [&] {
