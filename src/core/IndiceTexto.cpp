@@ -388,9 +388,54 @@ size_t IndiceTexto::memoria() const
     return m;
 }
 
+namespace {
+// A prefix without blanks or control characters: in the order of the
+// column (PAD SPACE, see compararPad) the values that begin with it are
+// one run, after every value that compares lower on the prefix's length
+// and before every one that compares higher.
+bool prefixoSemBrancos(std::string_view p)
+{
+    if (p.empty())
+        return false;
+    for (char ch : p)
+        if (static_cast<unsigned char>(ch) <= 0x20)
+            return false;
+    return true;
+}
+// The value against the prefix, on the prefix's length (a shorter value
+// that the prefix begins with is lower); a null value is lowest.
+int contraPrefixo(const IndiceTexto& idx, int col, int e, std::string_view p)
+{
+    if (idx.textoNulo(col, e))
+        return -1;
+    const std::string_view t = idx.texto(col, e);
+    const size_t n = std::min(t.size(), p.size());
+    const int c = n ? std::memcmp(t.data(), p.data(), n) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return t.size() < p.size() ? -1 : 0;
+}
+}  // namespace
+
 IndiceTexto::Cursor::Cursor(const IndiceTexto& idx, int col, std::string_view agulha, bool prefixo)
     : idx_(idx), col_(col), agulha_(agulha), prefixo_(prefixo)
 {
+    // A prefix of the column the rows are ordered by: its matches are one
+    // run, found by a binary search and walked row by row (proximo stops
+    // at the first row past it) instead of searching the whole column.
+    if (prefixo && col == idx.forma_.colunaOrdem && prefixoSemBrancos(agulha)) {
+        int lo = 0, hi = idx.tamanho();
+        while (lo < hi) {
+            const int meio = lo + (hi - lo) / 2;
+            if (contraPrefixo(idx, col, meio, agulha) < 0)
+                lo = meio + 1;
+            else
+                hi = meio;
+        }
+        e_ = lo;
+        pos_ = idx.textos_[size_t(col)].inicio[size_t(lo)];
+        linhaALinha_ = true;
+    }
 }
 
 int IndiceTexto::Cursor::proximo()
@@ -419,6 +464,11 @@ int IndiceTexto::Cursor::proximo()
             if (bate) {
                 faltas_ = 0;
                 return e;
+            }
+            if (prefixo_ && col_ == idx_.forma_.colunaOrdem && prefixoSemBrancos(agulha_)) {
+                // Past the run of the prefix (see the constructor).
+                e_ = n;
+                return -1;
             }
             if (++faltas_ > 16)
                 linhaALinha_ = false;
