@@ -1,14 +1,23 @@
 // The product register's list (one page into the list model, and the count
 // beside it) with every search field and filter, and the product searches
 // that the sales screen opens, through the catalogue's own code and the
-// workstation's search index, as the program runs them; the index's load
-// time, memory and the cost of bringing it up to date.
+// workstation's search index, as the program runs them; the material
+// screens' and the duplication's searches; the index's load time (from the
+// server and from the workstation's cache file), its resident memory with
+// the customers' index, and the cost of bringing it up to date.
 
 #include "BenchSupport.h"
+#include "DuplicacaoProduto.h"
+#include "IndiceClientes.h"
 #include "IndiceProdutos.h"
+#include "MaterialStore.h"
 #include "ProductStore.h"
 #include "ProdutoBusca.h"
 #include "ProdutoListaModel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
@@ -17,6 +26,88 @@
 using bench::runCounted;
 
 namespace {
+
+// A figure of this process from /proc/self/status, in MB ("VmRSS", "VmHWM").
+double statusMB(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray nome = QByteArray(campo) + ':';
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith(nome))
+            return linha.mid(nome.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident memory the two indexes of a workstation add (products and
+// customers, loaded from the server at once as after a login), measured by
+// the system, not by the structures' own count; and the peak while loading
+// (the process's peak is reset first). First of the program, so that
+// nothing else is loaded yet. Meaningful in a build without the address
+// sanitizer only: its quarantine of freed memory and the red zones around
+// each allocation are resident too.
+void BM_Indices_Memoria(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        for (auto _ : state) {
+            {
+                QFile zera(QStringLiteral("/proc/self/clear_refs"));
+                if (zera.open(QIODevice::WriteOnly))
+                    zera.write("5");
+            }
+            const double antes = statusMB("VmRSS");
+            auto produtos = IndiceProdutos::criar();
+            auto clientes = IndiceClientes::criar();
+            QElapsedTimer t;
+            t.start();
+            produtos->iniciar(bench::db().params());
+            clientes->iniciar(bench::db().params());
+            if (!produtos->esperar(30 * 60 * 1000) || !clientes->esperar(30 * 60 * 1000))
+                throw DbError(-1, QStringLiteral("os índices não carregaram"), QString(), QString());
+            state.counters["load_ms"] = double(t.elapsed());
+            state.counters["mem_MB"] = statusMB("VmRSS") - antes;
+            state.counters["pico_MB"] = statusMB("VmHWM") - antes;
+            state.counters["contagem_MB"] = double(produtos->memoria() + clientes->memoria()) / (1024.0 * 1024.0);
+            state.counters["rows"] = produtos->linhas() + clientes->linhas();
+        }
+    });
+}
+BENCHMARK(BM_Indices_Memoria)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Loading at login with the workstation's cache file: the first time from
+// the server (the file written), then from the file (what changed since
+// read from the server: nothing here).
+void BM_IndiceProdutos_CargaComArquivo(benchmark::State& state, bool doArquivo)
+{
+    bench::guard(state, [&] {
+        QTemporaryDir pasta;
+        auto carrega = [&] {
+            auto ix = IndiceProdutos::criar();
+            ix->usarCache(pasta.path());
+            QElapsedTimer t;
+            t.start();
+            ix->iniciar(bench::db().params());
+            if (!ix->esperar(30 * 60 * 1000))
+                throw DbError(-1, QStringLiteral("o índice não carregou: %1").arg(ix->falha()), QString(), QString());
+            return std::pair{double(t.elapsed()), ix->origem()};
+        };
+        for (auto _ : state) {
+            auto [frio, origemFrio] = carrega();
+            double ms = frio;
+            if (doArquivo) {
+                auto [arquivo, origem] = carrega();
+                if (origem != IndiceTabela::Origem::Cache)
+                    throw DbError(-1, QStringLiteral("o arquivo do índice não foi lido"), QString(), QString());
+                ms = arquivo;
+            }
+            state.SetIterationTime(ms / 1000.0);
+            state.counters["load_ms"] = ms;
+        }
+    });
+}
+BENCHMARK_CAPTURE(BM_IndiceProdutos_CargaComArquivo, servidor, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndiceProdutos_CargaComArquivo, arquivo, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The index, loaded once for the whole program.
 const bench::LoadedIndex& produtos()
@@ -278,7 +369,50 @@ void BM_PesquisaFiscal(benchmark::State& state)
 }
 BENCHMARK(BM_PesquisaFiscal)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The material screens' searches and the duplication's, as their screens
+// run them: the first page (one row more, to tell a cut list) and, when cut,
+// the count; over a table of typical and worst-case starts of a name.
+struct BuscaInicio {
+    const char* name;
+    std::function<size_t(const QString&)> pagina;
+    std::function<qint64(const QString&)> contar;
+};
+
+void BM_PesquisaInicio(benchmark::State& state, const BuscaInicio& b)
+{
+    bench::guard(state, [&] {
+        indice();
+        bench::percentiles(state, textosDe(QStringLiteral("descricao"), {"ANEL", "FIO", "CHAPA", "a"}), [&](const QString& t) {
+            if (b.pagina(t) > 200)
+                benchmark::DoNotOptimize(b.contar(t));
+        });
+    });
+}
+
 const bool registered = [] {
+    static const std::vector<BuscaInicio> inicios = {
+        {"materia_prima",
+         [](const QString& t) { return MaterialStore(bench::db(), indice()).procurarMateriaPrima(t, 201).size(); },
+         [](const QString& t) { return MaterialStore(bench::db(), indice()).contarMateriaPrima(t); }},
+        {"produto_final",
+         [](const QString& t) { return MaterialStore(bench::db(), indice()).procurarProdutoFinal(t, 201).size(); },
+         [](const QString& t) { return MaterialStore(bench::db(), indice()).contarProdutoFinal(t); }},
+        {"duplicacao", [](const QString& t) { return DuplicacaoProduto(bench::db(), indice()).pesquisar(t, 201).size(); },
+         [](const QString& t) { return DuplicacaoProduto(bench::db(), indice()).contar(t); }},
+        {"materia_prima_servidor",
+         [](const QString& t) { return MaterialStore(bench::db()).procurarMateriaPrima(t, 201).size(); },
+         [](const QString& t) { return MaterialStore(bench::db()).contarMateriaPrima(t); }},
+        {"produto_final_servidor",
+         [](const QString& t) { return MaterialStore(bench::db()).procurarProdutoFinal(t, 201).size(); },
+         [](const QString& t) { return MaterialStore(bench::db()).contarProdutoFinal(t); }},
+        {"duplicacao_servidor", [](const QString& t) { return DuplicacaoProduto(bench::db()).pesquisar(t, 201).size(); },
+         [](const QString& t) { return DuplicacaoProduto(bench::db()).contar(t); }},
+    };
+    for (const BuscaInicio& b : inicios)
+        benchmark::RegisterBenchmark((std::string("BM_PesquisaInicio/") + b.name).c_str(), BM_PesquisaInicio, b)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     for (const Caso& c : casos()) {
         benchmark::RegisterBenchmark((std::string("BM_ListaProdutos/") + c.name).c_str(), BM_ListaProdutos, c)
             ->UseRealTime()

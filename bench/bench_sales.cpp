@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "Formato.h"
+#include "GradeItens.h"
 #include "SalesOrderStore.h"
 #include "pricing.h"
 
@@ -276,38 +277,53 @@ BENCHMARK(BM_ItensPedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 QString moeda(Decimal d) { return FormatFloat(QStringLiteral("##,##0.00"), d); }
 QString qtTexto(Decimal d) { return FormatFloat(QStringLiteral("0.####"), d); }
 
-// One row of the item grid the way the sales screen builds it (the same
-// columns, masks, colours and alignment).
+// One row of the item grid the way the sales screen builds it (its own
+// cells: the texts are made when a view asks).
 QList<QStandardItem*> celulas(const QStringList& t, bool promocao, qint64 coditem)
 {
-    QList<QStandardItem*> linha;
-    for (int c = 0; c < t.size(); ++c) {
-        auto* it = new QStandardItem(t[c]);
-        if (c == 0 || c == 1 || (c >= 5 && c <= 8))
-            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (promocao)
-            it->setBackground(QColor(255, 255, 0));
-        linha << it;
-    }
-    linha[0]->setData(coditem, Qt::UserRole);
-    return linha;
+    auto c = std::make_shared<ConteudoLinhaItem>();
+    c->numped = t.value(0).toLongLong();
+    c->codprod = t.value(1).toInt();
+    c->referencia = t.value(2);
+    c->descricao = t.value(3);
+    c->und = t.value(4);
+    c->promocao = promocao;
+    c->coditem = coditem;
+    return CelulasItem(std::move(c));
 }
 
 QList<QStandardItem*> linhaDaConsulta(const Row& r)
 {
-    return celulas({r.text(u"numped"), r.text(u"codprod"), r.text(u"referencia"), r.text(u"descricao"), r.text(u"und"),
-                    qtTexto(r.decimal(u"qt")), moeda(r.decimal(u"punit")), moeda(r.decimal(u"vlliq")),
-                    moeda(pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"), Decimal())),
-                    FormatarData(r.date(u"dtpreventrega"))},
-                   r.isS(u"promocao"), r.integer(u"coditem"));
+    auto c = std::make_shared<ConteudoLinhaItem>();
+    c->numped = r.integer(u"numped");
+    c->coditem = r.integer(u"coditem");
+    c->codprod = int(r.integer(u"codprod"));
+    c->referencia = r.text(u"referencia");
+    c->descricao = r.text(u"descricao");
+    c->und = r.text(u"und");
+    c->qt = r.decimal(u"qt");
+    c->punit = r.decimal(u"punit");
+    c->vlliq = r.decimal(u"vlliq");
+    c->descGlobal = pricing::TotalComDescontoGlobal(r.decimal(u"punitreal"), r.decimal(u"qtreal"), Decimal());
+    c->dtpreventrega = r.date(u"dtpreventrega");
+    c->promocao = r.isS(u"promocao");
+    return CelulasItem(std::move(c));
 }
 
-// The whole grid read again, with the totals beside it.
+// The whole grid read again, with the totals beside it; the model filled as
+// the screen fills it (PreencheItens), and the texts of the first screenful
+// made, as the view asks for them.
 void recarrega(SalesOrderStore& store, QStandardItemModel& model, qint64 numped)
 {
-    model.removeRows(0, model.rowCount());
-    for (const Row& r : store.itens(numped))
-        model.appendRow(linhaDaConsulta(r));
+    const Rows rows = store.itens(numped);
+    std::vector<QList<QStandardItem*>> linhas;
+    linhas.reserve(rows.size());
+    for (const Row& r : rows)
+        linhas.push_back(linhaDaConsulta(r));
+    PreencheItens(&model, linhas);
+    for (int i = 0; i < std::min(model.rowCount(), 25); ++i)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.data(model.index(i, c)));
     benchmark::DoNotOptimize(store.totais(numped));
 }
 

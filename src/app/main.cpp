@@ -140,6 +140,10 @@ int main(int argc, char** argv)
     // while the user starts working; until then the searches ask the server.
     ctx.indiceProdutos = IndiceProdutos::criar();
     ctx.indiceClientes = IndiceClientes::criar();
+    // Each workstation keeps them in a file, so the next start reads the
+    // server only for what changed since.
+    ctx.indiceProdutos->usarCache(settings.rootPath(QStringLiteral("bkp/indices/")));
+    ctx.indiceClientes->usarCache(settings.rootPath(QStringLiteral("bkp/indices/")));
     ctx.indiceProdutos->iniciar(db.params());
     ctx.indiceClientes->iniciar(db.params());
     frmPrincipal.show();

@@ -1,5 +1,6 @@
 #include "DuplicacaoProduto.h"
 
+#include "ProdutoBusca.h"
 #include "Texto.h"
 
 #include <QSet>
@@ -24,6 +25,9 @@ const QStringList& DuplicacaoProduto::colunas()
 
 Rows DuplicacaoProduto::pesquisar(const QString& inicio, int limite)
 {
+    if (auto chaves = ProdutoBusca::chavesPorInicio(db_, indice_, inicio, {}, limite))
+        return LinhasPorChave(db_, QStringLiteral("select codprod, Referencia as referencia, descricao, qtestoque from cadprod where "),
+                              QStringLiteral("codprod"), QStringLiteral("codprod"), *chaves);
     return db_.query(u"select codprod, Referencia as referencia, descricao, qtestoque from cadprod"
                      u" where descricao like ? order by descricao, codprod limit ?",
                      {EscaparLike(inicio) + u'%', limite});
@@ -31,6 +35,8 @@ Rows DuplicacaoProduto::pesquisar(const QString& inicio, int limite)
 
 qint64 DuplicacaoProduto::contar(const QString& inicio)
 {
+    if (auto n = ProdutoBusca::contarPorInicio(db_, indice_, inicio, {}))
+        return *n;
     return db_.scalar(u"select count(*) from cadprod where descricao like ?", {EscaparLike(inicio) + u'%'}).toLongLong();
 }
 

@@ -4,10 +4,13 @@
 // or belongs to the original (reference, barcode, photo, stock) stays empty.
 
 #include "Db.h"
+#include "IndiceTabela.h"
 
 class DuplicacaoProduto {
 public:
-    explicit DuplicacaoProduto(Db& db) : db_(db) {}
+    // The search answers from the products' index while it is ready (indice
+    // may be null); from the server otherwise.
+    explicit DuplicacaoProduto(Db& db, IndiceTabela* indice = nullptr) : db_(db), indice_(indice) {}
 
     // Products whose description starts with the text, by description:
     // codprod, referencia, descricao, qtestoque; at most limite rows.
@@ -22,4 +25,5 @@ public:
 
 private:
     Db& db_;
+    IndiceTabela* indice_;
 };

@@ -121,4 +121,54 @@ Rows produtosEAN13(Db& db, IndiceTabela* indice, const QString& texto, const Opc
     return db.query(db.comLimiteDeTempo(sql, IndiceProdutos::kLimiteServidorMs), {EscaparLike(texto) + QStringLiteral("%")});
 }
 
+namespace {
+ConsultaIndice porInicio(const IndiceTabela& ix, const QString& texto, const std::vector<CondicaoCategoria>& condicoes)
+{
+    ConsultaIndice c;
+    c.colunas = {IndiceProdutos::Descricao};
+    c.texto = texto;
+    c.prefixo = true;
+    struct Teste {
+        int coluna;
+        quint16 codigo;
+        bool igual;
+    };
+    std::vector<Teste> testes;
+    for (const CondicaoCategoria& k : condicoes)
+        testes.push_back({k.coluna, ix.codigoCategoria(k.coluna, k.valor), k.igual});
+    if (!testes.empty())
+        c.aceita = [testes](const IndiceTexto& x, int e) {
+            for (const Teste& t : testes)
+                if ((x.categoria(t.coluna, e) == t.codigo) != t.igual)
+                    return false;
+            return true;
+        };
+    return c;
+}
+}  // namespace
+
+std::optional<std::vector<qint32>> chavesPorInicio(Db& db, IndiceTabela* indice, const QString& texto,
+                                                   const std::vector<CondicaoCategoria>& condicoes, int limite)
+{
+    IndiceTabela* ix = IndiceProdutos::pronto(indice, db);
+    if (!ix)
+        return std::nullopt;
+    ConsultaIndice c = porInicio(*ix, texto, condicoes);
+    c.limite = limite;
+    c.contar = false;
+    return ix->buscar(c).chaves;
+}
+
+std::optional<qint64> contarPorInicio(Db& db, IndiceTabela* indice, const QString& texto,
+                                      const std::vector<CondicaoCategoria>& condicoes)
+{
+    IndiceTabela* ix = IndiceProdutos::pronto(indice, db);
+    if (!ix)
+        return std::nullopt;
+    ConsultaIndice c = porInicio(*ix, texto, condicoes);
+    c.limite = 0;
+    c.contar = true;
+    return ix->buscar(c).total;
+}
+
 }  // namespace ProdutoBusca

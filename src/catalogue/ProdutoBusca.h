@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace ProdutoBusca {
 
 enum class FiltroProduto { Descricao = 0, CodigoInterno = 1, CodigoBarras = 2, Referencia = 3 };
@@ -26,5 +29,22 @@ Rows produtosInterno(Db& db, IndiceTabela* indice, FiltroProduto filtro, const Q
                      const QString& tipovenda);
 // Search returning a barcode: descriptions that begin with the text.
 Rows produtosEAN13(Db& db, IndiceTabela* indice, const QString& texto, const OpcoesProduto& o);
+
+// A category column compared with a value as the material and duplication
+// searches do: `igual` is "col = valor" (a null fails), otherwise
+// "IFNULL(col,'') <> valor" (a null passes); valor is never empty.
+struct CondicaoCategoria {
+    int coluna;  // IndiceProdutos::Categoria
+    QString valor;
+    bool igual = true;
+};
+// Products whose description begins with the text (LIKE 'texto%'), in the
+// list's order (description, then code), answered from the index: the keys
+// of the first `limite`, or how many there are. Null when the index cannot
+// answer now (the caller then sends its own statement).
+std::optional<std::vector<qint32>> chavesPorInicio(Db& db, IndiceTabela* indice, const QString& texto,
+                                                   const std::vector<CondicaoCategoria>& condicoes, int limite);
+std::optional<qint64> contarPorInicio(Db& db, IndiceTabela* indice, const QString& texto,
+                                      const std::vector<CondicaoCategoria>& condicoes);
 
 }  // namespace ProdutoBusca

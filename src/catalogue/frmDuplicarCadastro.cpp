@@ -14,7 +14,7 @@ TfrmDuplicarCadastro::TfrmDuplicarCadastro(AppContext& context, TfrmCadastroProd
                      {QStringLiteral("Descrição"), QStringLiteral("descricao"), 0},
                      {QStringLiteral("Estoque"), QStringLiteral("qtestoque"), 80, true}},
                     EscolhaLinha([this](const Row&) { abreCopia(); }), parent),
-      store_(context.db),
+      store_(context.db, context.indiceProdutos.get()),
       cadastro_(cadastro)
 {
     setObjectName(QStringLiteral("TfrmDuplicarCadastro"));

@@ -141,6 +141,14 @@ void IndiceTexto::acrescentar(const LinhaIndice& l)
     for (int c = 0; c < forma_.textos; ++c) {
         Coluna& col = textos_[size_t(c)];
         const auto& v = size_t(c) < l.textos.size() ? l.textos[size_t(c)] : std::optional<QString>();
+        if (v && col.bytes.size() + size_t(v->size()) * 3 + 1 > col.bytes.capacity() && chaves_.size() > 1000) {
+            // Grown to what the rows reserved for will need at the size of
+            // the rows so far (and a little more), not doubled: at a million
+            // rows doubling leaves tens of megabytes unused.
+            const size_t linhas = std::max(chaves_.capacity(), chaves_.size() + chaves_.size() / 8);
+            const size_t previsto = col.bytes.size() / chaves_.size() * linhas * 21 / 20;
+            col.bytes.reserve(std::max(previsto, col.bytes.size() + col.bytes.size() / 8 + size_t(v->size()) * 3 + 1));
+        }
         if (v)
             dobra_->dobrar(*v, col.bytes);
         else
@@ -228,21 +236,58 @@ int IndiceTexto::comparar(const IndiceTexto& a, int ea, const IndiceTexto& b, in
     return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
+namespace {
+// A column put in the order `ordem` (only the rows kept), replacing the old
+// one: one column at a time is copied, so that sorting a loaded index takes
+// little more memory than the index.
+template <class T>
+void permutar(std::vector<T>& v, const std::vector<int>& ordem)
+{
+    std::vector<T> novo;
+    novo.reserve(ordem.size());
+    for (int e : ordem)
+        novo.push_back(v[size_t(e)]);
+    v = std::move(novo);
+}
+}  // namespace
+
 void IndiceTexto::ordenar()
 {
     const int n = tamanho();
-    std::vector<int> ordem(static_cast<size_t>(n));
-    std::iota(ordem.begin(), ordem.end(), 0);
+    std::vector<int> ordem;
+    ordem.reserve(size_t(vivos_n_));
+    for (int e = 0; e < n; ++e)
+        if (vivos_[size_t(e)])
+            ordem.push_back(e);
     const int col = forma_.colunaOrdem;
     std::sort(ordem.begin(), ordem.end(), [&](int x, int y) { return comparar(*this, x, *this, y, col) < 0; });
-    IndiceTexto novo(forma_, dobra_, dic_);
-    novo.reservar(size_t(n));
-    for (int c = 0; c < forma_.textos; ++c)
-        novo.textos_[size_t(c)].bytes.reserve(textos_[size_t(c)].bytes.size());
-    for (int e : ordem)
-        if (vivos_[size_t(e)])
-            novo.copiar(*this, e);
-    *this = std::move(novo);
+    for (Coluna& c : textos_) {
+        Coluna nova;
+        size_t bytes = 0;
+        for (int e : ordem)
+            bytes += c.inicio[size_t(e) + 1] - c.inicio[size_t(e)];
+        nova.bytes.reserve(bytes);
+        nova.inicio.reserve(ordem.size() + 1);
+        nova.inicio.push_back(0);
+        for (int e : ordem) {
+            nova.bytes.append(c.bytes, c.inicio[size_t(e)], c.inicio[size_t(e) + 1] - c.inicio[size_t(e)]);
+            nova.inicio.push_back(quint32(nova.bytes.size()));
+        }
+        c = std::move(nova);
+    }
+    permutar(chaves_, ordem);
+    permutar(carimbos_, ordem);
+    permutar(nulos_, ordem);
+    for (auto& v : categorias_)
+        permutar(v, ordem);
+    for (auto& v : inteiros_)
+        permutar(v, ordem);
+    for (auto& v : numeros_)
+        permutar(v, ordem);
+    vivos_.assign(ordem.size(), true);
+    vivos_n_ = int(ordem.size());
+    ordem = {};
+    porChaveValido_ = false;
     indexarChaves();
     construirOrdens();
 }
@@ -343,9 +388,54 @@ size_t IndiceTexto::memoria() const
     return m;
 }
 
+namespace {
+// A prefix without blanks or control characters: in the order of the
+// column (PAD SPACE, see compararPad) the values that begin with it are
+// one run, after every value that compares lower on the prefix's length
+// and before every one that compares higher.
+bool prefixoSemBrancos(std::string_view p)
+{
+    if (p.empty())
+        return false;
+    for (char ch : p)
+        if (static_cast<unsigned char>(ch) <= 0x20)
+            return false;
+    return true;
+}
+// The value against the prefix, on the prefix's length (a shorter value
+// that the prefix begins with is lower); a null value is lowest.
+int contraPrefixo(const IndiceTexto& idx, int col, int e, std::string_view p)
+{
+    if (idx.textoNulo(col, e))
+        return -1;
+    const std::string_view t = idx.texto(col, e);
+    const size_t n = std::min(t.size(), p.size());
+    const int c = n ? std::memcmp(t.data(), p.data(), n) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return t.size() < p.size() ? -1 : 0;
+}
+}  // namespace
+
 IndiceTexto::Cursor::Cursor(const IndiceTexto& idx, int col, std::string_view agulha, bool prefixo)
     : idx_(idx), col_(col), agulha_(agulha), prefixo_(prefixo)
 {
+    // A prefix of the column the rows are ordered by: its matches are one
+    // run, found by a binary search and walked row by row (proximo stops
+    // at the first row past it) instead of searching the whole column.
+    if (prefixo && col == idx.forma_.colunaOrdem && prefixoSemBrancos(agulha)) {
+        int lo = 0, hi = idx.tamanho();
+        while (lo < hi) {
+            const int meio = lo + (hi - lo) / 2;
+            if (contraPrefixo(idx, col, meio, agulha) < 0)
+                lo = meio + 1;
+            else
+                hi = meio;
+        }
+        e_ = lo;
+        pos_ = idx.textos_[size_t(col)].inicio[size_t(lo)];
+        linhaALinha_ = true;
+    }
 }
 
 int IndiceTexto::Cursor::proximo()
@@ -374,6 +464,11 @@ int IndiceTexto::Cursor::proximo()
             if (bate) {
                 faltas_ = 0;
                 return e;
+            }
+            if (prefixo_ && col_ == idx_.forma_.colunaOrdem && prefixoSemBrancos(agulha_)) {
+                // Past the run of the prefix (see the constructor).
+                e_ = n;
+                return -1;
             }
             if (++faltas_ > 16)
                 linhaALinha_ = false;
@@ -708,4 +803,261 @@ RespostaIndice IndiceVivo::buscar(const ConsultaIndice& c) const
         r.chaves.push_back(pagina[i].idx->chave(pagina[i].e));
     r.haMais = pagina.size() > querem;
     return r;
+}
+
+// ---------------------------------------------------------------- cache file
+
+namespace {
+
+// Each array as its length and its bytes, read straight into its storage.
+// A length past what a file of a workstation can hold, or past what is left
+// of the file, is a damaged file: nothing that size is allocated. (A
+// Leitura asked for n bytes with no place to put them answers whether the
+// file still holds n bytes.)
+constexpr quint64 kMaiorArray = quint64(1) << 34;
+
+bool cabe(const Leitura& r, quint64 bytes) { return bytes <= kMaiorArray && r(nullptr, size_t(bytes)); }
+
+void gravarNumero(const Escrita& w, quint64 n) { w(&n, sizeof n); }
+
+bool lerNumero(const Leitura& r, quint64& n) { return r(&n, sizeof n); }
+
+template <class T>
+void gravarArray(const Escrita& w, const std::vector<T>& v)
+{
+    gravarNumero(w, v.size());
+    if (!v.empty())
+        w(v.data(), v.size() * sizeof(T));
+}
+
+template <class T>
+bool lerArray(const Leitura& r, std::vector<T>& v)
+{
+    quint64 n = 0;
+    if (!lerNumero(r, n) || n > kMaiorArray || !cabe(r, n * sizeof(T)))
+        return false;
+    v.resize(size_t(n));
+    return n == 0 || r(v.data(), size_t(n) * sizeof(T));
+}
+
+void gravarTexto(const Escrita& w, const std::string& s)
+{
+    gravarNumero(w, s.size());
+    if (!s.empty())
+        w(s.data(), s.size());
+}
+
+bool lerTexto(const Leitura& r, std::string& s)
+{
+    quint64 n = 0;
+    if (!lerNumero(r, n) || !cabe(r, n))
+        return false;
+    s.resize(size_t(n));
+    return n == 0 || r(s.data(), size_t(n));
+}
+
+bool ehPermutacao(const std::vector<qint32>& o, size_t n)
+{
+    for (qint32 e : o)
+        if (e < 0 || size_t(e) >= n)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void IndiceTexto::gravar(const Escrita& w) const
+{
+    const size_t n = chaves_.size();
+    gravarNumero(w, n);
+    gravarArray(w, chaves_);
+    gravarArray(w, carimbos_);
+    std::vector<quint8> vivos(n);
+    for (size_t i = 0; i < n; ++i)
+        vivos[i] = vivos_[i] ? 1 : 0;
+    gravarArray(w, vivos);
+    gravarArray(w, nulos_);
+    for (const Coluna& c : textos_) {
+        gravarTexto(w, c.bytes);
+        gravarArray(w, c.inicio);
+    }
+    for (const auto& v : categorias_)
+        gravarArray(w, v);
+    for (const auto& v : inteiros_)
+        gravarArray(w, v);
+    for (const auto& v : numeros_)
+        gravarArray(w, v);
+    gravarNumero(w, ordens_.size());
+    for (const auto& o : ordens_)
+        gravarArray(w, o);
+}
+
+bool IndiceTexto::ler(const Leitura& r)
+{
+    quint64 n = 0;
+    if (!lerNumero(r, n) || n > quint64(std::numeric_limits<qint32>::max()))
+        return false;
+    auto linhas = [n](const auto& v) { return v.size() == size_t(n); };
+    std::vector<quint8> vivos;
+    if (!lerArray(r, chaves_) || !linhas(chaves_) || !lerArray(r, carimbos_) || !linhas(carimbos_) ||
+        !lerArray(r, vivos) || !linhas(vivos) || !lerArray(r, nulos_) || !linhas(nulos_))
+        return false;
+    vivos_.assign(size_t(n), false);
+    vivos_n_ = 0;
+    for (size_t i = 0; i < size_t(n); ++i)
+        if (vivos[i]) {
+            vivos_[i] = true;
+            ++vivos_n_;
+        }
+    vivos = {};
+    for (Coluna& c : textos_) {
+        if (!lerTexto(r, c.bytes) || !lerArray(r, c.inicio) || c.inicio.size() != size_t(n) + 1 || c.inicio.front() != 0 ||
+            c.inicio.back() != c.bytes.size())
+            return false;
+        // Every value inside the column and ended by its mark.
+        for (size_t i = 0; i < size_t(n); ++i)
+            if (c.inicio[i + 1] <= c.inicio[i] || c.bytes[c.inicio[i + 1] - 1] != kFim)
+                return false;
+    }
+    for (size_t col = 0; col < categorias_.size(); ++col) {
+        auto& v = categorias_[col];
+        if (!lerArray(r, v) || !linhas(v))
+            return false;
+        const size_t codigos = dic_->valores[col].size();
+        for (quint16 k : v)
+            if (k > codigos && k != 0xFFFE)
+                return false;
+    }
+    for (auto& v : inteiros_)
+        if (!lerArray(r, v) || !linhas(v))
+            return false;
+    for (auto& v : numeros_)
+        if (!lerArray(r, v) || !linhas(v))
+            return false;
+    quint64 ordens = 0;
+    if (!lerNumero(r, ordens) || ordens != quint64(forma_.textos))
+        return false;
+    ordens_.assign(size_t(ordens), {});
+    for (size_t col = 0; col < ordens_.size(); ++col) {
+        auto& o = ordens_[col];
+        if (!lerArray(r, o))
+            return false;
+        const bool tem = (forma_.outrasOrdens >> col) & 1u;
+        if (tem ? (o.size() != size_t(n) || !ehPermutacao(o, size_t(n))) : !o.empty())
+            return false;
+    }
+    indexarChaves();
+    return true;
+}
+
+void IndiceVivo::gravar(const Escrita& w) const
+{
+    gravarArray(w, dobra_.pesos());
+    gravarNumero(w, dobra_.suplementar());
+    gravarNumero(w, dic_->valores.size());
+    for (const auto& valores : dic_->valores) {
+        gravarNumero(w, valores.size());
+        for (const std::string& v : valores)
+            gravarTexto(w, v);
+    }
+    base_.gravar(w);
+    gravarNumero(w, linhasRecentes_.size());
+    // The recent rows as read (they are rebuilt on reading): few.
+    for (const LinhaIndice& l : linhasRecentes_) {
+        gravarNumero(w, quint64(quint32(l.chave)));
+        gravarNumero(w, quint64(l.carimbo));
+        auto opcional = [&](const auto& lista, auto escrever) {
+            gravarNumero(w, lista.size());
+            for (const auto& v : lista) {
+                gravarNumero(w, v ? 1 : 0);
+                if (v)
+                    escrever(*v);
+            }
+        };
+        auto texto = [&](const QString& t) { gravarTexto(w, t.toStdString()); };
+        opcional(l.textos, texto);
+        opcional(l.categorias, texto);
+        opcional(l.inteiros, [&](qint32 i) { gravarNumero(w, quint64(quint32(i))); });
+        opcional(l.numeros, [&](double d) { w(&d, sizeof d); });
+    }
+}
+
+std::unique_ptr<IndiceVivo> IndiceVivo::ler(FormaIndice forma, const Leitura& r)
+{
+    std::vector<char16_t> pesos;
+    quint64 suplementar = 0;
+    if (!lerArray(r, pesos) || pesos.size() != 0x10000 || !lerNumero(r, suplementar) || suplementar > 0xFFFF)
+        return nullptr;
+    auto vivo = std::make_unique<IndiceVivo>(forma, Dobra(std::move(pesos), char16_t(suplementar)));
+    quint64 colunas = 0;
+    if (!lerNumero(r, colunas) || colunas != quint64(forma.categorias))
+        return nullptr;
+    for (quint64 c = 0; c < colunas; ++c) {
+        quint64 n = 0;
+        if (!lerNumero(r, n) || n >= 0xFFFE)
+            return nullptr;
+        auto& valores = vivo->dic_->valores[size_t(c)];
+        auto& codigos = vivo->dic_->codigos[size_t(c)];
+        valores.resize(size_t(n));
+        for (quint64 i = 0; i < n; ++i) {
+            if (!lerTexto(r, valores[size_t(i)]))
+                return nullptr;
+            codigos.emplace(valores[size_t(i)], quint16(i + 1));
+        }
+    }
+    if (!vivo->base_.ler(r))
+        return nullptr;
+    quint64 recentes = 0;
+    if (!lerNumero(r, recentes) || recentes > 1'000'000)
+        return nullptr;
+    for (quint64 k = 0; k < recentes; ++k) {
+        LinhaIndice l;
+        quint64 chave = 0, carimbo = 0;
+        if (!lerNumero(r, chave) || !lerNumero(r, carimbo))
+            return nullptr;
+        l.chave = qint32(quint32(chave));
+        l.carimbo = qint64(carimbo);
+        auto opcional = [&](auto& lista, int esperados, auto ler1) {
+            quint64 n = 0;
+            if (!lerNumero(r, n) || n != quint64(esperados))
+                return false;
+            for (quint64 i = 0; i < n; ++i) {
+                quint64 tem = 0;
+                if (!lerNumero(r, tem) || tem > 1)
+                    return false;
+                lista.emplace_back();
+                if (tem && !ler1(lista.back()))
+                    return false;
+            }
+            return true;
+        };
+        auto texto = [&](std::optional<QString>& v) {
+            std::string t;
+            if (!lerTexto(r, t))
+                return false;
+            v = QString::fromStdString(t);
+            return true;
+        };
+        auto inteiro = [&](std::optional<qint32>& v) {
+            quint64 i = 0;
+            if (!lerNumero(r, i))
+                return false;
+            v = qint32(quint32(i));
+            return true;
+        };
+        auto numero = [&](std::optional<double>& v) {
+            double d = 0;
+            if (!r(&d, sizeof d))
+                return false;
+            v = d;
+            return true;
+        };
+        if (!opcional(l.textos, forma.textos, texto) || !opcional(l.categorias, forma.categorias, texto) ||
+            !opcional(l.inteiros, forma.inteiros, inteiro) || !opcional(l.numeros, forma.numeros, numero))
+            return nullptr;
+        vivo->linhasRecentes_.push_back(std::move(l));
+    }
+    // The base's rows the recent ones replace are dead in it already.
+    vivo->refazerRecentes();
+    return vivo;
 }

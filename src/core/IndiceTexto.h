@@ -42,6 +42,9 @@ public:
     void dobrar(QStringView s, std::string& out) const;
     std::string dobrar(QStringView s) const;
 
+    const std::vector<char16_t>& pesos() const { return pesos_; }
+    char16_t suplementar() const { return suplementar_; }
+
 private:
     std::vector<char16_t> pesos_;
     char16_t suplementar_ = 0xFFFD;
@@ -66,6 +69,11 @@ struct Dicionarios {
     std::vector<std::vector<std::string>> valores;  // per column: code - 1 -> folded value
     std::vector<std::unordered_map<std::string, quint16>> codigos;
 };
+
+// Where a cache file's bytes go and come from; a Leitura answers false
+// when the file has fewer bytes than asked.
+using Escrita = std::function<void(const void* dados, size_t n)>;
+using Leitura = std::function<bool(void* dados, size_t n)>;
 
 struct FormaIndice {
     int textos = 0;
@@ -146,6 +154,12 @@ public:
 
     size_t memoria() const;
 
+    // The part written to a cache file, and read back straight into its
+    // arrays (no copy of the whole in between); ler answers false when the
+    // bytes are not a whole part of this shape.
+    void gravar(const Escrita& escrever) const;
+    bool ler(const Leitura& ler);
+
 private:
     struct Coluna {
         std::string bytes;
@@ -220,6 +234,11 @@ public:
     void limiteDePoucas(size_t n) { poucas_ = n; }
 
     size_t memoria() const { return base_.memoria() + recentes_.memoria(); }
+
+    // The whole index (folding, dictionaries, both parts) to a cache file,
+    // and back: null when the bytes are not a whole index of this shape.
+    void gravar(const Escrita& escrever) const;
+    static std::unique_ptr<IndiceVivo> ler(FormaIndice forma, const Leitura& ler);
 
 private:
     void refazerRecentes();

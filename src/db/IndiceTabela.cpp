@@ -1,9 +1,18 @@
 #include "IndiceTabela.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <atomic>
+#include <cstring>
 #include <unordered_map>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -161,6 +170,157 @@ void IndiceTabela::iniciar(const ConnectionParams& p)
     carregador_ = std::thread([this, p] { carregar(p); });
 }
 
+namespace {
+
+// What a cache file begins with; a new layout of the file takes a new
+// version, so that an older file is read by no one.
+constexpr char kMarca[8] = {'T', 'R', 'S', 'I', 'D', 'X', '\r', '\n'};
+constexpr quint32 kVersaoArquivo = 1;
+
+// A running check of every byte written or read: a file cut or changed
+// anywhere no longer matches the check written at its end.
+class Conferencia {
+public:
+    void somar(const void* dados, size_t n)
+    {
+        // Eight bytes at a time: the writer and the reader pass the same
+        // pieces in the same order, so they agree.
+        const auto* b = static_cast<const unsigned char*>(dados);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, b + i, 8);
+            h_ = (h_ ^ w) * 0x100000001b3ULL;
+            h_ ^= h_ >> 29;
+        }
+        for (; i < n; ++i)
+            h_ = (h_ ^ b[i]) * 0x100000001b3ULL;
+    }
+    quint64 valor() const { return h_; }
+
+private:
+    quint64 h_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+QString IndiceTabela::arquivoCache() const
+{
+    if (pastaCache_.isEmpty())
+        return QString();
+    return QDir(pastaCache_).filePath(QStringLiteral("indice-%1.cache").arg(def_.tabela.toLower()));
+}
+
+IndiceTabela::Origem IndiceTabela::origem() const
+{
+    std::lock_guard lock(mutex_);
+    return origem_;
+}
+
+QString IndiceTabela::motivoSemCache() const
+{
+    std::lock_guard lock(mutex_);
+    return motivoSemCache_;
+}
+
+void IndiceTabela::gravarCache(const IndiceVivo& vivo, const QString& identidade, qint64 carimbo) const
+{
+    const QString caminho = arquivoCache();
+    if (caminho.isEmpty() || !QDir().mkpath(QFileInfo(caminho).absolutePath()))
+        return;
+    // Written beside and renamed at the end: a workstation turned off while
+    // writing keeps the file it had.
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    Conferencia conf;
+    // Written in blocks: a million rows are a few calls, not millions.
+    std::string bloco;
+    bloco.reserve(1 << 20);
+    auto despejar = [&] {
+        f.write(bloco.data(), qint64(bloco.size()));
+        bloco.clear();
+    };
+    const Escrita escrever = [&](const void* dados, size_t n) {
+        conf.somar(dados, n);
+        if (n >= (1u << 16)) {
+            despejar();
+            f.write(static_cast<const char*>(dados), qint64(n));
+            return;
+        }
+        bloco.append(static_cast<const char*>(dados), n);
+        if (bloco.size() >= (1u << 20))
+            despejar();
+    };
+    escrever(kMarca, sizeof kMarca);
+    escrever(&kVersaoArquivo, sizeof kVersaoArquivo);
+    const QByteArray id = (identidade + u'\n' + colunasSql()).toUtf8();
+    const quint32 tamanhoId = quint32(id.size());
+    escrever(&tamanhoId, sizeof tamanhoId);
+    escrever(id.constData(), size_t(id.size()));
+    escrever(&carimbo, sizeof carimbo);
+    vivo.gravar(escrever);
+    const quint64 conferido = conf.valor();
+    bloco.append(reinterpret_cast<const char*>(&conferido), sizeof conferido);
+    despejar();
+    if (!f.commit()) {
+        qWarning() << "índice de pesquisa: não foi possível gravar" << caminho;
+        return;
+    }
+    // Names, documents and phones of the customers: for this user only.
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::unique_ptr<IndiceVivo> IndiceTabela::lerCache(Db& db, const QString& identidade, qint64& carimbo)
+{
+    (void)db;
+    const QString caminho = arquivoCache();
+    auto sem = [&](const QString& motivo) {
+        std::lock_guard lock(mutex_);
+        motivoSemCache_ = motivo;
+        return nullptr;
+    };
+    if (caminho.isEmpty() || !QFile::exists(caminho))
+        return sem(QString());
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return sem(QStringLiteral("não abriu"));
+    Conferencia conf;
+    const Leitura ler = [&](void* dados, size_t n) {
+        if (!dados)  // whether the file still holds n bytes
+            return f.size() - f.pos() >= qint64(n);
+        if (f.read(static_cast<char*>(dados), qint64(n)) != qint64(n))
+            return false;
+        conf.somar(dados, n);
+        return true;
+    };
+    char marca[sizeof kMarca];
+    quint32 versao = 0;
+    if (!ler(marca, sizeof marca) || std::memcmp(marca, kMarca, sizeof kMarca) != 0)
+        return sem(QStringLiteral("danificado"));
+    if (!ler(&versao, sizeof versao) || versao != kVersaoArquivo)
+        return sem(QStringLiteral("antigo"));
+    quint32 tamanhoId = 0;
+    if (!ler(&tamanhoId, sizeof tamanhoId) || tamanhoId > (1u << 20))
+        return sem(QStringLiteral("danificado"));
+    QByteArray id(qsizetype(tamanhoId), Qt::Uninitialized);
+    if (!ler(id.data(), tamanhoId))
+        return sem(QStringLiteral("danificado"));
+    if (id != (identidade + u'\n' + colunasSql()).toUtf8())
+        return sem(QStringLiteral("de outro banco"));
+    if (!ler(&carimbo, sizeof carimbo))
+        return sem(QStringLiteral("danificado"));
+    std::unique_ptr<IndiceVivo> vivo = IndiceVivo::ler(forma_, ler);
+    const quint64 conferido = conf.valor();
+    quint64 gravado = 0;
+    if (!vivo || f.read(reinterpret_cast<char*>(&gravado), sizeof gravado) != qint64(sizeof gravado) || gravado != conferido ||
+        !f.atEnd())
+        return sem(QStringLiteral("danificado"));
+    std::lock_guard lock(mutex_);
+    motivoSemCache_.clear();
+    return vivo;
+}
+
 void IndiceTabela::carregar(ConnectionParams p)
 {
     static std::atomic<int> serie{0};
@@ -168,6 +328,40 @@ void IndiceTabela::carregar(ConnectionParams p)
         Db db(QStringLiteral("indice-%1-%2").arg(def_.tabela).arg(++serie));
         p.connectTimeoutSeconds = std::max(p.connectTimeoutSeconds, 5);
         db.open(p);
+        // Which database this is: the server, the database and when its
+        // table was made (a database dropped and made again is another).
+        QString identidade;
+        if (!pastaCache_.isEmpty()) {
+            const Row r = db.first(u"select concat_ws('|', @@hostname, @@port, @@datadir, database(), "
+                                   u"(select cast(create_time as char) from information_schema.tables "
+                                   u"where table_schema = database() and table_name = ?)) id",
+                                   {def_.tabela});
+            identidade = r.text(u"id");
+        }
+        if (!pastaCache_.isEmpty() && !semCache_) {
+            qint64 carimbo = 0;
+            if (std::unique_ptr<IndiceVivo> vivo = lerCache(db, identidade, carimbo)) {
+                int alteradas = 0;
+                // What changed since the file was written; past what a look
+                // carries, the file is too old and the server is read.
+                if (olhar(db, *vivo, carimbo, alteradas)) {
+                    if (alteradas > kMaisQueUmaOlhada / 10)
+                        gravarCache(*vivo, identidade, carimbo);
+#if defined(__GLIBC__)
+                    malloc_trim(0);
+#endif
+                    std::lock_guard lock(mutex_);
+                    carregado_ = std::move(vivo);
+                    carimboCarregado_ = carimbo;
+                    origem_ = Origem::Cache;
+                    terminou_ = true;
+                    return;
+                }
+                std::lock_guard lock(mutex_);
+                motivoSemCache_ = QStringLiteral("antigo");
+            }
+        }
+        semCache_ = false;
         std::optional<Dobra> dobra = LerDobra(db, def_.tabela, def_.textos.value(def_.colunaOrdem));
         if (!dobra)
             throw DbError(-1, QStringLiteral("a colação da tabela %1 não serve ao índice de pesquisa").arg(def_.tabela),
@@ -196,9 +390,16 @@ void IndiceTabela::carregar(ConnectionParams p)
                 break;
         }
         vivo->base().ordenar();
+        if (!pastaCache_.isEmpty())
+            gravarCache(*vivo, identidade, desde);
+#if defined(__GLIBC__)
+        // The blocks as read are gone: their memory goes back to the system.
+        malloc_trim(0);
+#endif
         std::lock_guard lock(mutex_);
         carregado_ = std::move(vivo);
         carimboCarregado_ = desde;
+        origem_ = Origem::Servidor;
     } catch (const DbError& e) {
         std::lock_guard lock(mutex_);
         falha_ = e.message();
@@ -241,6 +442,9 @@ void IndiceTabela::recomecar()
     vivo_.reset();
     if (carregador_.joinable())
         carregador_.join();
+    // Loading again because more changed than a look carries: the cache
+    // file is as old as the index was, so the server is read.
+    semCache_ = true;
     {
         std::lock_guard lock(mutex_);
         carregado_.reset();
@@ -270,7 +474,16 @@ bool IndiceTabela::atualizar(Db& db)
 {
     if (!pronto())
         return false;
-    const qint64 desde = ultimo_ - kJanelaUs;
+    if (!olhar(db, *vivo_, ultimo_, ultimasAlteradas_)) {
+        recomecar();  // the server answers until it is loaded again
+        return false;
+    }
+    return true;
+}
+
+bool IndiceTabela::olhar(Db& db, IndiceVivo& vivo, qint64& ultimo, int& alteradasAgora) const
+{
+    const qint64 desde = ultimo - kJanelaUs;
     const qint64 segundos = desde / 1'000'000, micros = desde % 1'000'000;
     QString nulos;
     for (int i = 0; i < forma_.textos + forma_.categorias + forma_.inteiros + forma_.numeros; ++i)
@@ -304,14 +517,12 @@ bool IndiceTabela::atualizar(Db& db)
         else
             alteradas.push_back(std::move(l));
     }
-    if (alteradas.size() > size_t(kMaisQueUmaOlhada)) {
-        recomecar();  // the server answers until it is loaded again
+    if (alteradas.size() > size_t(kMaisQueUmaOlhada))
         return false;
-    }
     std::sort(excluidas.begin(), excluidas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    ultimasAlteradas_ = vivo_->aplicar(alteradas, excluidas);
+    alteradasAgora = vivo.aplicar(alteradas, excluidas);
     if (agora > 0)
-        ultimo_ = agora;
+        ultimo = agora;
     return true;
 }
 

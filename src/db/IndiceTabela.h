@@ -61,6 +61,18 @@ public:
     // Starts loading on a connection of its own with these parameters.
     // Calling it again while loading or loaded does nothing.
     void iniciar(const ConnectionParams& p);
+    // The folder where this workstation keeps the loaded index (before
+    // iniciar): the next start reads the file, when it came from the same
+    // server and database, and reads from the server only what changed
+    // since; a file of another database, of an older format, cut or
+    // damaged is ignored and written again after loading.
+    void usarCache(const QString& pasta) { pastaCache_ = pasta; }
+    QString arquivoCache() const;
+    // How the last loading went, for tests and benchmarks.
+    enum class Origem { Nenhuma, Servidor, Cache };
+    Origem origem() const;
+    // Why the cache file was not used (empty when it was, or there was none).
+    QString motivoSemCache() const;
     // Whether it can answer (loaded; the first call after loading takes the
     // loaded index over). Never waits. A loading that failed (the server was
     // away) is started again by itself after a minute.
@@ -89,8 +101,9 @@ public:
     // How far back each look reads again: a change whose transaction took
     // longer than this to commit after its statement would be missed.
     static constexpr qint64 kJanelaUs = 5'000'000;
-    // Rows read per statement while loading.
-    static constexpr int kBloco = 50'000;
+    // Rows read per statement while loading (the block's rows, as read, take
+    // more memory than the index keeps of them).
+    static constexpr int kBloco = 10'000;
     // Past this many changed rows in one look, loading again is cheaper.
     static constexpr int kMaisQueUmaOlhada = 20'000;
 
@@ -99,6 +112,14 @@ private:
     // A row as read: key and stamp from column `desde` on, then the values.
     LinhaIndice linha(const Row& r, const QStringList& colunas, int desde, bool soChave) const;
     void carregar(ConnectionParams p);
+    // The index from the cache file, when it is this database's; null (and
+    // the reason in motivoSemCache_) otherwise.
+    std::unique_ptr<IndiceVivo> lerCache(Db& db, const QString& identidade, qint64& carimbo);
+    void gravarCache(const IndiceVivo& vivo, const QString& identidade, qint64 carimbo) const;
+    // Reads what changed since `ultimo` and applies it to `vivo`, moving
+    // `ultimo` on; false (nothing applied) when more changed than a look
+    // should carry.
+    bool olhar(Db& db, IndiceVivo& vivo, qint64& ultimo, int& alteradas) const;
     // Drops what was loaded or failed and loads again in the background.
     void recomecar();
 
@@ -117,6 +138,11 @@ private:
     ConnectionParams params_;
     QElapsedTimer desdeAFalha_;
     static constexpr qint64 kTentarDeNovoMs = 60'000;
+
+    QString pastaCache_;
+    Origem origem_ = Origem::Nenhuma;  // under mutex_
+    QString motivoSemCache_;           // under mutex_
+    bool semCache_ = false;            // the next loading reads the server (the file was too old)
 
     qint64 ultimo_ = 0;  // the server's time at the last look (microseconds)
     int ultimasAlteradas_ = 0;

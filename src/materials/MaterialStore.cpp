@@ -1,5 +1,7 @@
 #include "MaterialStore.h"
 
+#include "IndiceProdutos.h"
+#include "ProdutoBusca.h"
 #include "Texto.h"
 
 namespace {
@@ -13,6 +15,8 @@ constexpr auto kMateriaPrima =
 constexpr auto kOficina = u"SELECT codfornec, fornecedor FROM cadfornec WHERE codfornec = ?";
 constexpr auto kEstoque = u"SELECT IFNULL(qtestoque,0) FROM cadprod WHERE codprod = ?";
 
+// The searches' rows by key, when the index chose them.
+constexpr auto kLinhasProcura = u"SELECT codprod, Referencia, descricao, und FROM cadprod WHERE ";
 constexpr auto kProcuraMateria =
     u"SELECT codprod, Referencia, descricao, und FROM cadprod"
     " WHERE descricao LIKE ? AND IFNULL(revenda,'') <> 'N' AND materiaprima = 'S'"
@@ -159,23 +163,50 @@ Decimal MaterialStore::estoque(qint64 codprod)
     return Decimal::fromSql(db_.scalar(kEstoque, {codprod}).toString());
 }
 
+namespace {
+// The searches' conditions as the index tests them, the same as the statements'.
+const std::vector<ProdutoBusca::CondicaoCategoria>& condicoesMateria()
+{
+    using namespace IndiceProdutos;
+    static const std::vector<ProdutoBusca::CondicaoCategoria> c{{MateriaPrima, QStringLiteral("S"), true},
+                                                               {Revenda, QStringLiteral("N"), false}};
+    return c;
+}
+const std::vector<ProdutoBusca::CondicaoCategoria>& condicoesFinal()
+{
+    using namespace IndiceProdutos;
+    static const std::vector<ProdutoBusca::CondicaoCategoria> c{{MateriaPrima, QStringLiteral("N"), true},
+                                                               {Excluido, QStringLiteral("N"), true},
+                                                               {Revenda, QStringLiteral("N"), false}};
+    return c;
+}
+}  // namespace
+
 Rows MaterialStore::procurarMateriaPrima(const QString& texto, int limite)
 {
+    if (auto chaves = ProdutoBusca::chavesPorInicio(db_, indice_, texto, condicoesMateria(), limite))
+        return LinhasPorChave(db_, QString::fromUtf16(kLinhasProcura), QStringLiteral("codprod"), QStringLiteral("codprod"), *chaves);
     return db_.query(kProcuraMateria, {EscaparLike(texto) + u'%', limite});
 }
 
 qint64 MaterialStore::contarMateriaPrima(const QString& texto)
 {
+    if (auto n = ProdutoBusca::contarPorInicio(db_, indice_, texto, condicoesMateria()))
+        return *n;
     return db_.scalar(kContaMateria, {EscaparLike(texto) + u'%'}).toLongLong();
 }
 
 Rows MaterialStore::procurarProdutoFinal(const QString& texto, int limite)
 {
+    if (auto chaves = ProdutoBusca::chavesPorInicio(db_, indice_, texto, condicoesFinal(), limite))
+        return LinhasPorChave(db_, QString::fromUtf16(kLinhasProcura), QStringLiteral("codprod"), QStringLiteral("codprod"), *chaves);
     return db_.query(kProcuraFinal, {EscaparLike(texto) + u'%', limite});
 }
 
 qint64 MaterialStore::contarProdutoFinal(const QString& texto)
 {
+    if (auto n = ProdutoBusca::contarPorInicio(db_, indice_, texto, condicoesFinal()))
+        return *n;
     return db_.scalar(kContaFinal, {EscaparLike(texto) + u'%'}).toLongLong();
 }
 

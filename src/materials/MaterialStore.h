@@ -9,6 +9,7 @@
 
 #include "Db.h"
 #include "Decimal.h"
+#include "IndiceTabela.h"
 
 #include <QString>
 
@@ -20,7 +21,9 @@ struct Operador {
 
 class MaterialStore {
 public:
-    explicit MaterialStore(Db& db) : db_(db) {}
+    // The material searches answer from the products' index while it is
+    // ready (indice may be null); from the server otherwise.
+    explicit MaterialStore(Db& db, IndiceTabela* indice = nullptr) : db_(db), indice_(indice) {}
 
     // Older databases lack the returned quantity of a shipment.
     void garanteColunaRetorno();
@@ -85,4 +88,5 @@ public:
 
 private:
     Db& db_;
+    IndiceTabela* indice_ = nullptr;
 };

@@ -27,7 +27,7 @@ const QVector<ColunaGrade> kLocal{{QStringLiteral("Oficina"), QStringLiteral("fo
 }  // namespace
 
 TfrmLocalizaMateriaPrima::TfrmLocalizaMateriaPrima(AppContext& context, QWidget* parent)
-    : TfrmModelo(context, QStringLiteral("Procura Materia Prima"), parent), store_(context.db)
+    : TfrmModelo(context, QStringLiteral("Procura Materia Prima"), parent), store_(context.db, context.indiceProdutos.get())
 {
     setObjectName(QStringLiteral("TfrmLocalizaMateriaPrima"));
     Panel1Layout->addStretch();

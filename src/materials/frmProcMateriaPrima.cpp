@@ -22,10 +22,10 @@ TfrmProcMateriaPrima::TfrmProcMateriaPrima(AppContext& context, EscolhaLinha esc
 
 Rows TfrmProcMateriaPrima::buscar(const QString& texto)
 {
-    return MaterialStore(ctx.db).procurarMateriaPrima(texto, limite + 1);
+    return MaterialStore(ctx.db, ctx.indiceProdutos.get()).procurarMateriaPrima(texto, limite + 1);
 }
 
 std::optional<qint64> TfrmProcMateriaPrima::contar(const QString& texto)
 {
-    return MaterialStore(ctx.db).contarMateriaPrima(texto);
+    return MaterialStore(ctx.db, ctx.indiceProdutos.get()).contarMateriaPrima(texto);
 }

@@ -30,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include "GradeItens.h"
 #include "frmVendaDeProdutos_p.h"
 
 // ---------------------------------------------------------------- grid and totals
@@ -76,27 +77,21 @@ TfrmVendaDeProdutos::LinhaItem TfrmVendaDeProdutos::linhaNova(const ItemPedido& 
 
 QList<QStandardItem*> TfrmVendaDeProdutos::celulas(const LinhaItem& l) const
 {
-    const QStringList t = {QString::number(l.numped),
-                           QString::number(l.codprod),
-                           l.referencia,
-                           l.descricao,
-                           l.und,
-                           qtTexto(l.qt),
-                           moeda(l.punit),
-                           moeda(l.vlliq),
-                           moeda(pricing::TotalComDescontoGlobal(l.punitreal, l.qtreal, percentualGlobal_)),
-                           FormatarData(l.dtpreventrega)};
-    QList<QStandardItem*> linha;
-    for (int c = 0; c < t.size(); ++c) {
-        auto* it = new QStandardItem(t[c]);
-        if (c == cNumero || c == cCodigo || c == cQtde || c == cPrUnit || c == cVlTotal || c == cDescGlobal)
-            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (l.promocao)
-            it->setBackground(QColor(255, 255, 0));
-        linha << it;
-    }
-    linha[0]->setData(l.coditem, Qt::UserRole);
-    return linha;
+    auto c = std::make_shared<ConteudoLinhaItem>();
+    c->numped = l.numped;
+    c->coditem = l.coditem;
+    c->codprod = l.codprod;
+    c->referencia = l.referencia;
+    c->descricao = l.descricao;
+    c->und = l.und;
+    c->qt = l.qt;
+    c->punit = l.punit;
+    c->vlliq = l.vlliq;
+    // The global discount as it is now: the grid is filled again when it changes.
+    c->descGlobal = pricing::TotalComDescontoGlobal(l.punitreal, l.qtreal, percentualGlobal_);
+    c->dtpreventrega = l.dtpreventrega;
+    c->promocao = l.promocao;
+    return CelulasItem(std::move(c));
 }
 
 void TfrmVendaDeProdutos::recarregaItens()
@@ -111,8 +106,11 @@ void TfrmVendaDeProdutos::recarregaItens()
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler os itens do pedido."), e);
         return;
     }
+    std::vector<QList<QStandardItem*>> linhas;
+    linhas.reserve(rows.size());
     for (const Row& r : rows)
-        itensModel->appendRow(celulas(linhaDe(r)));
+        linhas.push_back(celulas(linhaDe(r)));
+    PreencheItens(itensModel, linhas);
     if (itensModel->rowCount() > 0)
         DBGrid1->selectRow(0);
 }

@@ -4,7 +4,9 @@
 // and a product changed, added or deleted on another workstation must be
 // found (or not) by the next search.
 
+#include "DuplicacaoProduto.h"
 #include "IndiceProdutos.h"
+#include "MaterialStore.h"
 #include "ProductStore.h"
 #include "ProdutoBusca.h"
 #include "TestDb.h"
@@ -47,6 +49,17 @@ protected:
                        QStringLiteral("R%1 ").arg(i) + t.left(6), talvez(3), i % 4 == 0 ? Param(t.left(8) + u'C') : Param(nullptr),
                        talvez(4), i % 3 == 0 ? "S" : "N", i % 7 == 0 ? "S" : "N", i % 2 ? 5 - i : 0, 1 + i % 2,
                        i % 3 ? Param(i % 3) : Param(nullptr), i % 2 ? "S" : "N", i % 4 == 0 ? "S" : "N"});
+        }
+        // The category values the material searches compare, in every
+        // spelling the server's "=" takes as the same: lower case, blanks
+        // after, null.
+        const char* categorias[][3] = {{"s", "n", nullptr}, {"S ", nullptr, "n"}, {nullptr, "S", "N"},
+                                       {"n", "s", "S "}, {"N", "N ", nullptr}, {"S", "", "N"},
+                                       {"n", nullptr, "n"}, {"N", "", "N "}};
+        for (const auto& k : categorias) {
+            auto valor = [](const char* v) { return v ? Param(QString::fromLatin1(v)) : Param(nullptr); };
+            db().exec(u"INSERT INTO cadprod (codprod, descricao, materiaprima, revenda, Excluido) VALUES (?, ?, ?, ?, ?)",
+                      {++cod, QStringLiteral("ANEL CATEGORIA %1").arg(cod), valor(k[0]), valor(k[1]), valor(k[2])});
         }
         indice_ = IndiceProdutos::criar();
     }
@@ -135,6 +148,46 @@ TEST_F(IndiceProdutosTeste, SearchDialogsAndFiscalGridFindWhatTheServerFinds)
         ASSERT_EQ(codigos(comIndice.listarFiscal(texto, 500)), codigos(servidor.listarFiscal(texto, 500)));
         ASSERT_EQ(comIndice.contarFiscal(texto), servidor.contarFiscal(texto));
     }
+}
+
+// The material screens' searches (raw material, finished product) and the
+// duplication's search: descriptions that begin with the text, with their
+// category filters, in the list's order, and their counts.
+TEST_F(IndiceProdutosTeste, MaterialAndDuplicationSearchesFindWhatTheServerFinds)
+{
+    IndiceTabela& ix = indice();
+    MaterialStore servidor(db());
+    MaterialStore comIndice(db(), &ix);
+    DuplicacaoProduto dupServidor(db());
+    DuplicacaoProduto dupIndice(db(), &ix);
+    QStringList textos = kTextos;
+    textos << QStringLiteral("ANEL CATEGORIA") << QStringLiteral("anel ") << QStringLiteral("Â") << QStringLiteral("  ");
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(QStringLiteral("texto \"%1\"").arg(texto).toStdString());
+        for (int limite : {500, 2}) {
+            ASSERT_EQ(codigos(comIndice.procurarMateriaPrima(texto, limite)), codigos(servidor.procurarMateriaPrima(texto, limite)));
+            ASSERT_EQ(codigos(comIndice.procurarProdutoFinal(texto, limite)), codigos(servidor.procurarProdutoFinal(texto, limite)));
+            ASSERT_EQ(codigos(dupIndice.pesquisar(texto, limite)), codigos(dupServidor.pesquisar(texto, limite)));
+        }
+        ASSERT_EQ(comIndice.contarMateriaPrima(texto), servidor.contarMateriaPrima(texto));
+        ASSERT_EQ(comIndice.contarProdutoFinal(texto), servidor.contarProdutoFinal(texto));
+        ASSERT_EQ(dupIndice.contar(texto), dupServidor.contar(texto));
+    }
+    // The fixture reaches every filter both ways.
+    EXPECT_GT(servidor.contarMateriaPrima(QStringLiteral("ANEL CATEGORIA")), 0);
+    EXPECT_GT(servidor.contarProdutoFinal(QStringLiteral("ANEL CATEGORIA")), 0);
+    EXPECT_LT(servidor.contarMateriaPrima(QStringLiteral("ANEL CATEGORIA")) + servidor.contarProdutoFinal(QStringLiteral("ANEL CATEGORIA")),
+              dupServidor.contar(QStringLiteral("ANEL CATEGORIA")));
+
+    // A product another workstation turns into a raw material is found by
+    // the next search, and no longer as a finished product.
+    auto outra = testDb().connect(QStringLiteral("outra-estacao-materiais"));
+    const qint64 antes = comIndice.contarMateriaPrima(QStringLiteral("ANEL CATEGORIA"));
+    outra->exec(u"UPDATE cadprod SET materiaprima = 'S', revenda = NULL WHERE descricao LIKE 'ANEL CATEGORIA%' AND materiaprima = 'N'");
+    EXPECT_GT(comIndice.contarMateriaPrima(QStringLiteral("ANEL CATEGORIA")), antes);
+    EXPECT_EQ(codigos(comIndice.procurarMateriaPrima(QStringLiteral("anel categ"), 500)),
+              codigos(servidor.procurarMateriaPrima(QStringLiteral("anel categ"), 500)));
+    EXPECT_EQ(comIndice.contarProdutoFinal(QStringLiteral("ANEL CATEGORIA")), 0);
 }
 
 TEST_F(IndiceProdutosTeste, NextSearchSeesWhatAnotherWorkstationChangedAddedOrDeleted)
