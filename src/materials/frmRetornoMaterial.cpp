@@ -34,7 +34,7 @@ const QString kMaiorQueEnviada = QStringLiteral("Qtde Informada recebida maior q
 }  // namespace
 
 TfrmRetornoMaterial::TfrmRetornoMaterial(AppContext& context, QWidget* parent)
-    : TfrmModelo(context, QStringLiteral("Materia prima Retornada da Oficina"), parent), store_(context.db)
+    : TfrmModelo(context, QStringLiteral("Materia prima Retornada da Oficina"), parent), store_(context.db, context.indiceProdutos.get())
 {
     setObjectName(QStringLiteral("TfrmRetornoMaterial"));
     btnNovo = botaoBarra(Panel1, Panel1Layout, QStringLiteral("btnNovo"), QStringLiteral("Novo Retorno"), true);
