@@ -18,7 +18,8 @@
 #include <QTableView>
 
 namespace {
-const char* const kAbas[] = {"Vendas por dia", "Vendas por mês", "Produtos", "Clientes", "Contas a receber",
+const char* const kAbas[] = {"Vendas por dia", "Vendas por mês", "Produtos", "Clientes", "Revendedoras",
+                             "Contas a receber",
                              "Estoque", "Oficinas", "Oficinas por mês"};
 }
 
@@ -70,7 +71,7 @@ void TfrmPainel::montarTela()
     pcPainel->setObjectName(QStringLiteral("pcPainel"));
     for (int i = 0; i < painel::kFiguras; ++i) {
         // Wide tables go under their chart, narrow ones beside it.
-        const bool abaixo = i == painel::VendasMes || i == painel::Oficinas || i == painel::OficinasMes;
+        const bool abaixo = i == painel::VendasMes || i == painel::Revendedoras || i == painel::Oficinas || i == painel::OficinasMes;
         pcPainel->addTab(criaAba(i, abaixo), QString::fromUtf8(kAbas[i]));
     }
     Panel2Layout->addWidget(pcPainel, 1);
@@ -113,12 +114,12 @@ QWidget* TfrmPainel::criaAba(int i, bool tabelaAbaixo)
     a.grafico->setObjectName(QStringLiteral("grafico%1").arg(i));
     a.grafico->setRenderHint(QPainter::Antialiasing);
     // Small minimums, so that the tab fits the screen with its table.
-    a.grafico->setMinimumSize(300, 180);
+    a.grafico->setMinimumSize(300, 150);
     a.modelo = new QStandardItemModel(this);
     a.grade = new QTableView(divisor);
     a.grade->setObjectName(QStringLiteral("grade%1").arg(i));
     a.grade->setModel(a.modelo);
-    a.grade->setMinimumSize(200, 100);
+    a.grade->setMinimumSize(200, 80);
     a.grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     a.grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     a.grade->verticalHeader()->setVisible(false);

@@ -23,7 +23,7 @@ namespace Upgrade {
 
 // Bump this (and the number in src/db/schema/00_versao.sql, which stamps
 // new databases) whenever the schema files gain a table, column or index.
-inline constexpr int kVersaoEsquema = 3;
+inline constexpr int kVersaoEsquema = 4;
 
 // Where the SQL files are: $TRESSOLAS_SQL_DIR, else the installed copy
 // (<prefix>/share/tressolas/sql beside <prefix>/bin). Empty when neither is
