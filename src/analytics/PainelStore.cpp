@@ -361,7 +361,8 @@ Figura PainelStore::topRevendedoras(const FiltroPainel& f)
         total += valor;
     }
     fig.series = {s};
-    fig.resumo = {QStringLiteral("Vendido pelas %1 primeiras: %2").arg(fig.linhas.size()).arg(dinheiro(total))};
+    fig.resumo = {QStringLiteral("Revendedoras na lista: %1").arg(fig.linhas.size()),
+                  QStringLiteral("Vendido por elas: %1").arg(dinheiro(total))};
     fig.nota = QStringLiteral("Maletas acertadas no período: peças vendidas, valor aos preços da maleta, comissão da revendedora; "
                               "margem sobre o valor menos a comissão.");
     return fig;
