@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kNomes[] = {"vendas_por_dia", "vendas_por_mes", "produtos", "clientes", "receber",
+const char* const kNomes[] = {"vendas_por_dia", "vendas_por_mes", "produtos", "clientes", "revendedoras", "receber",
                               "estoque", "oficinas", "oficinas_por_mes"};
 
 FiltroPainel periodo(bool ano)

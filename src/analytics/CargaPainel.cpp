@@ -13,6 +13,7 @@ Figura calcula(PainelStore& store, int indice, const FiltroPainel& f, Decimal to
     case VendasMes: return store.vendasPorMes(f);
     case Produtos: return store.topProdutos(f);
     case Clientes: return store.topClientes(f);
+    case Revendedoras: return store.topRevendedoras(f);
     case Receber: return store.recebiveis(f);
     case Estoque: return store.valorEstoque(f);
     case Oficinas: return store.rendimentoOficinas(f, toleranciaPadrao);

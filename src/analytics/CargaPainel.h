@@ -17,7 +17,7 @@ class PainelStore;
 
 namespace painel {
 // The figures in the order of the screen's tabs.
-enum Indice { VendasDia, VendasMes, Produtos, Clientes, Receber, Estoque, Oficinas, OficinasMes, kFiguras };
+enum Indice { VendasDia, VendasMes, Produtos, Clientes, Revendedoras, Receber, Estoque, Oficinas, OficinasMes, kFiguras };
 // One figure through the store (the loader, the tests and the benchmarks).
 Figura calcula(PainelStore& store, int indice, const FiltroPainel& f, Decimal toleranciaPadrao);
 }  // namespace painel

@@ -4,6 +4,7 @@
 #include "Spreadsheet.h"
 
 #include <QBarCategoryAxis>
+#include <QFont>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -107,6 +108,13 @@ void graficoDeBarras(QChart* c, const Figura& f, bool horizontal)
     QValueAxis* valores = eixoDeValores(f);
     c->addSeries(serie);
     if (horizontal) {
+        // Twenty names on the screen's short chart: a smaller font keeps
+        // them readable instead of elided to "...".
+        if (nomes.size() > 10) {
+            QFont fonte = categorias->labelsFont();
+            fonte.setPointSizeF(7);
+            categorias->setLabelsFont(fonte);
+        }
         c->addAxis(categorias, Qt::AlignLeft);
         c->addAxis(valores, Qt::AlignBottom);
     } else {

@@ -7,72 +7,99 @@
 
 namespace {
 
-// Orders that count: saved sales and returns of the branch (0: all).
-// The order types are painel::natureza's; an order without a type is an Interna.
-// Where sales must follow the invoices, an order whose invoice was cancelled
-// is left out here (NOT EXISTS over the invoices of the order); the reseller
-// bags' settlements, once they are orders of their own kind, join the types.
+// Orders that count: saved sales and returns of the branch (0: all), and
+// the orders a reseller bag's settlement writes (consigned, 'C', pointed at
+// by the bag: what the reseller sold). The order types are
+// painel::natureza's; an order without a type is an Interna. The order's
+// cost is its header's, the sum of its items' cost that the sales screen
+// and the settlement write with the items. The snapshot and the bag are
+// looked up only for the orders the index alone does not settle.
 #define PEDIDO_CONTA                                                                                   \
-    " IFNULL(NULLIF(p.tipopedido,''),'I') IN ('I','E','P','R','D')"                                  \
+    " (IFNULL(NULLIF(p.tipopedido,''),'I') IN ('I','E','P','R','D')"                                 \
+    " OR (p.tipopedido = 'C' AND EXISTS (SELECT 1 FROM maleta m WHERE m.numped = p.numped)))"        \
     " AND (p.faturado = 'S' OR EXISTS (SELECT 1 FROM confpedido k WHERE k.numped = p.numped))"        \
     " AND (? = 0 OR p.codfilial = ?)"
+// Orders whose invoice was cancelled and not issued again: the sale was
+// undone. Read once per statement (few rows), joined by the order's number.
+#define NF_CANCELADA                                                                                   \
+    " LEFT JOIN (SELECT n.numped FROM nfe_documento n WHERE n.numped IS NOT NULL GROUP BY n.numped"   \
+    " HAVING SUM(n.situacao = 'cancelado') > 0 AND SUM(n.situacao = 'autorizado') = 0) nc ON nc.numped = p.numped"
 #define SINAL "IF(p.tipopedido = 'D', -1, 1)"
-#define CUSTO_PEDIDO "(SELECT IFNULL(SUM(i.vlcusto),0) FROM pedidoitens i WHERE i.numped = p.numped)"
+#define VALIDO "nc.numped IS NULL"
 
-// Both periods in one pass; the caller tells them apart by date.
+// Both periods in one pass; the caller tells them apart by date. The orders
+// of cancelled invoices are counted apart, to be shown, not summed.
 constexpr auto kVendasPorDia =
-    u"SELECT p.dtpedido AS dia, SUM(" SINAL " * p.vlliquido) AS valor,"
-    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS pedidos"
-    " FROM pedido p"
+    u"SELECT p.dtpedido AS dia, SUM(IF(" VALIDO ", " SINAL " * p.vlliquido, 0)) AS valor,"
+    " SUM(IF(" VALIDO ", " SINAL " * p.vlcusto, 0)) AS custo,"
+    " SUM(IF(" VALIDO " AND IFNULL(p.tipopedido,'') <> 'D', 1, 0)) AS pedidos,"
+    " SUM(IF(" VALIDO ", 0, 1)) AS cancelados, SUM(IF(" VALIDO ", 0, " SINAL " * p.vlliquido)) AS vlcancelado"
+    " FROM pedido p" NF_CANCELADA
     " WHERE (p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?) AND" PEDIDO_CONTA
     " GROUP BY p.dtpedido";
+// Grouped by day in the statement (the index's order), by month here.
 constexpr auto kVendasPorMes =
-    u"SELECT YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido) AS mes, SUM(" SINAL " * p.vlliquido) AS valor,"
-    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS pedidos"
-    " FROM pedido p"
-    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
-    " GROUP BY YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido)";
+    u"SELECT p.dtpedido AS dia, SUM(" SINAL " * p.vlliquido) AS valor,"
+    " SUM(" SINAL " * p.vlcusto) AS custo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS pedidos"
+    " FROM pedido p" NF_CANCELADA
+    " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
+    " GROUP BY p.dtpedido";
 // Ranked first, named after: the names are read for twenty rows only.
 constexpr auto kTopProdutos =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT i.codprod AS codigo, SUM(" SINAL " * i.qt) AS qt, SUM(" SINAL " * i.vlliq) AS valor,"
     " SUM(" SINAL " * i.vlcusto) AS custo"
-    " FROM pedido p JOIN pedidoitens i ON i.numped = p.numped"
-    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
-// The resellers' ranking is this statement over the bags' settlements.
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
-    " SELECT p.codcli AS codigo, SUM(IF(p.tipopedido = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
-    " SUM(" SINAL " * " CUSTO_PEDIDO ") AS custo"
-    " FROM pedido p"
-    " WHERE p.dtpedido BETWEEN ? AND ? AND" PEDIDO_CONTA
+    " SELECT p.codcli AS codigo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
+    " SUM(" SINAL " * p.vlcusto) AS custo"
+    " FROM pedido p" NF_CANCELADA
+    " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY p.codcli ORDER BY valor DESC, p.codcli LIMIT ?) t"
+    " LEFT JOIN cadcliente c ON c.codcli = t.codigo ORDER BY t.valor DESC, t.codigo";
+// Resellers by what their bags settled in the period sold: pieces, value at
+// the bag's prices, commission; cost from the settlement's order.
+constexpr auto kTopRevendedoras =
+    u"SELECT t.codigo, c.cliente AS nome, t.maletas, t.qt, t.valor, t.comissao, t.custo FROM ("
+    " SELECT m.codcli AS codigo, COUNT(*) AS maletas, SUM(IFNULL(m.qtvendida,0)) AS qt, SUM(IFNULL(m.vlvendido,0)) AS valor,"
+    " SUM(IFNULL(m.vlcomissao,0)) AS comissao, SUM(IFNULL(p.vlcusto,0)) AS custo"
+    " FROM maleta m LEFT JOIN pedido p ON p.numped = m.numped"
+    " WHERE m.status = 'F' AND m.dtacerto BETWEEN ? AND ? AND (? = 0 OR m.codfilial = ?)"
+    " GROUP BY m.codcli ORDER BY valor DESC, m.codcli LIMIT ?) t"
     " LEFT JOIN cadcliente c ON c.codcli = t.codigo ORDER BY t.valor DESC, t.codigo";
 
 // Bands: 0 not yet due, 1..4 overdue 1–30, 31–60, 61–90, over 90 days,
 // 5 received in the period. A receivable without an order (avulso) has no
-// branch: it counts only for all branches.
-// When the settlement of receivables records the amount paid, "received"
-// sums that amount and "open" the balance (vlliq minus paid) here.
+// branch: open, it counts only for all branches. Received is what the
+// settlement took (vlpago, with its interest and fine; the title's amount
+// when it was settled without recording it), at the branch that took it
+// when recorded, else the order's; a reversed settlement has put the title
+// back as it was. A partial settlement leaves the rest as a new open title.
 #define ABERTO "(r.dtquitacao IS NULL AND IFNULL(r.acertado,'N') <> 'S')"
 constexpr auto kRecebiveis =
     u"SELECT CASE WHEN NOT " ABERTO " THEN 5"
     " WHEN r.dtvencimento IS NULL OR r.dtvencimento >= ? THEN 0"
-    " WHEN DATEDIFF(?, r.dtvencimento) <= 30 THEN 1"
-    " WHEN DATEDIFF(?, r.dtvencimento) <= 60 THEN 2"
-    " WHEN DATEDIFF(?, r.dtvencimento) <= 90 THEN 3 ELSE 4 END AS faixa,"
-    " COUNT(*) AS titulos, SUM(IFNULL(r.vlliq,0)) AS valor"
+    " WHEN r.dtvencimento >= ? THEN 1"
+    " WHEN r.dtvencimento >= ? THEN 2"
+    " WHEN r.dtvencimento >= ? THEN 3 ELSE 4 END AS faixa,"
+    " COUNT(*) AS titulos, SUM(IF(" ABERTO ", IFNULL(r.vlliq,0), IFNULL(r.vlpago, IFNULL(r.vlliq,0)))) AS valor"
     " FROM contasreceber r LEFT JOIN pedido p ON p.numped = r.numped"
-    " WHERE (" ABERTO " OR r.dtquitacao BETWEEN ? AND ?) AND (? = 0 OR p.codfilial = ?)"
+    " WHERE (" ABERTO " OR r.dtquitacao BETWEEN ? AND ?)"
+    " AND (? = 0 OR IF(" ABERTO ", p.codfilial, IFNULL(r.codfilialquit, p.codfilial)) = ?)"
     " GROUP BY faixa";
 #undef ABERTO
 
 // The branch stock above zero per department and section; then, for all
-// branches, the material still at each workshop at its cost (the reseller
-// bags' pieces join here as one more UNION ALL part).
+// branches, the material still at each workshop at its cost; then the pieces
+// in the branch's open reseller bags.
 #define PENDENTE "(0 - IFNULL(et.qt,0) - IFNULL(et.qtretornada,0) - IFNULL(et.perda,0))"
+// The pieces of the open bags: out of the branch stock while the reseller
+// holds them, at cost and at the bag's price.
+#define NA_MALETA "(IFNULL(i.qt,0) - IFNULL(i.qtdevolvida,0) - IFNULL(i.qtbaixada,0))"
 constexpr auto kValorEstoque =
     u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome,"
     " t.qt, t.custo, t.venda FROM ("
@@ -89,8 +116,15 @@ constexpr auto kValorEstoque =
     " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
     " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0"
     " GROUP BY et.codoficina, f.fornecedor"
+    " UNION ALL"
+    " SELECT 2, 'EM MALETAS', CONCAT('MALETAS ABERTAS: ', COUNT(DISTINCT m.codmaleta)),"
+    " SUM(" NA_MALETA "), ROUND(SUM(" NA_MALETA " * IFNULL(c.pcusto,0)), 2), ROUND(SUM(" NA_MALETA " * IFNULL(i.punit,0)), 2)"
+    " FROM maleta m JOIN maletaitens i ON i.codmaleta = m.codmaleta LEFT JOIN cadprod c ON c.codprod = i.codprod"
+    " WHERE m.status = 'A' AND (? = 0 OR m.codfilial = ?) AND " NA_MALETA " > 0"
+    " HAVING COUNT(*) > 0"
     " ORDER BY parte, grupo, nome";
 #undef PENDENTE
+#undef NA_MALETA
 
 // Shipments sent in the period. Weight is quantity × the material's unit weight.
 #define PESO(q) "ROUND(SUM(" q " * IFNULL(m.peso,0)), 6)"
@@ -122,8 +156,9 @@ constexpr auto kExisteOficina = u"SELECT COUNT(*) FROM cadfornec WHERE codfornec
 constexpr auto kFiliais = u"SELECT codempresa, IFNULL(NULLIF(apelido,''), fantasia) AS apelido FROM cadempresa ORDER BY codempresa";
 
 #undef PEDIDO_CONTA
+#undef NF_CANCELADA
 #undef SINAL
-#undef CUSTO_PEDIDO
+#undef VALIDO
 
 Decimal pct(std::optional<Decimal> v) { return v.value_or(Decimal()); }
 
@@ -153,8 +188,15 @@ Figura PainelStore::vendasPorDia(const FiltroPainel& f)
     const QDate deAntes = painel::anoAntes(f.de), ateAntes = painel::anoAntes(f.ate);
     const Rows rows = db_.query(kVendasPorDia, {f.de, f.ate, deAntes, ateAntes, f.codfilial, f.codfilial});
     QHash<QDate, Row> porDia;
-    for (const Row& r : rows)
+    qint64 cancelados = 0;
+    Decimal vlcancelado;
+    for (const Row& r : rows) {
         porDia.insert(r.date(u"dia"), r);
+        if (r.date(u"dia") >= f.de && r.date(u"dia") <= f.ate) {
+            cancelados += r.integer(u"cancelados");
+            vlcancelado += r.decimal(u"vlcancelado");
+        }
+    }
 
     Figura fig;
     fig.chave = QStringLiteral("vendas-por-dia");
@@ -194,9 +236,11 @@ Figura PainelStore::vendasPorDia(const FiltroPainel& f)
                   QStringLiteral("Ano anterior: %1").arg(dinheiro(tb.valor)),
                   QStringLiteral("Pedidos: %1").arg(ta.pedidos),
                   QStringLiteral("Ticket médio: %1").arg(dinheiro(painel::media(ta.valor, ta.pedidos))),
-                  QStringLiteral("Margem: %1").arg(porcento(painel::margem(ta.valor, ta.custo)))};
-    fig.nota = QStringLiteral("Pedidos gravados de venda (interna, externa, pré-venda e produção), menos as devoluções; "
-                              "valor líquido do pedido, custo dos itens.");
+                  QStringLiteral("Margem: %1").arg(porcento(painel::margem(ta.valor, ta.custo))),
+                  QStringLiteral("NF-e canceladas: %1 (%2)").arg(cancelados).arg(dinheiro(vlcancelado))};
+    fig.nota = QStringLiteral("Pedidos gravados de venda (interna, externa, pré-venda e produção) e acertos de maletas, "
+                              "menos as devoluções; valor líquido do pedido, custo dos itens. Pedidos com NF-e cancelada "
+                              "(e não emitida de novo) ficam fora das vendas e são mostrados à parte.");
     return fig;
 }
 
@@ -206,9 +250,9 @@ Figura PainelStore::vendasPorMes(const FiltroPainel& f)
     const QDate inicio = painel::anoAntes(meses.front());
     const QDate fim = meses.back().addMonths(1).addDays(-1);
     const Rows rows = db_.query(kVendasPorMes, {inicio, fim, f.codfilial, f.codfilial});
-    QHash<int, Row> porMes;
+    QHash<int, Totais> porMes;
     for (const Row& r : rows)
-        porMes.insert(int(r.integer(u"mes")), r);
+        porMes[painel::chaveMes(r.date(u"dia"))].soma(r);
 
     Figura fig;
     fig.chave = QStringLiteral("vendas-por-mes");
@@ -220,12 +264,7 @@ Figura PainelStore::vendasPorMes(const FiltroPainel& f)
     SerieFigura atual{QStringLiteral("Últimos 12 meses"), {}}, anterior{QStringLiteral("Ano anterior"), {}};
     Totais ta;
     for (const QDate& m : meses) {
-        const Row a = porMes.value(painel::chaveMes(m)), b = porMes.value(painel::chaveMes(painel::anoAntes(m)));
-        Totais x, y;
-        if (!a.isEmpty())
-            x.soma(a);
-        if (!b.isEmpty())
-            y.soma(b);
+        const Totais x = porMes.value(painel::chaveMes(m)), y = porMes.value(painel::chaveMes(painel::anoAntes(m)));
         ta.valor += x.valor;
         ta.custo += x.custo;
         ta.pedidos += x.pedidos;
@@ -298,9 +337,42 @@ Figura PainelStore::topClientes(const FiltroPainel& f)
     return fig;
 }
 
+Figura PainelStore::topRevendedoras(const FiltroPainel& f)
+{
+    Figura fig = topBase();
+    fig.chave = QStringLiteral("revendedoras");
+    fig.titulo = QStringLiteral("As %1 revendedoras de maior valor vendido nas maletas (%2)").arg(kTop).arg(periodo(f));
+    fig.colunas = {QStringLiteral("Revendedora"), QStringLiteral("Maletas"), QStringLiteral("Peças vendidas"),
+                   QStringLiteral("Valor vendido"), QStringLiteral("Comissão"), QStringLiteral("Custo"), QStringLiteral("Margem %")};
+    fig.casas = {0, 2, 2, 2, 2, 2};
+    SerieFigura s{QStringLiteral("Valor vendido"), {}};
+    Decimal total;
+    for (const Row& r : db_.query(kTopRevendedoras, {f.de, f.ate, f.codfilial, f.codfilial, kTop})) {
+        LinhaFigura l;
+        const QString nome = r.text(u"nome").isEmpty() ? QStringLiteral("(excluído)") : r.text(u"nome");
+        l.rotulo = QStringLiteral("%1 - %2").arg(r.integer(u"codigo")).arg(nome);
+        const Decimal valor = r.decimal(u"valor"), comissao = r.decimal(u"comissao"), custo = r.decimal(u"custo");
+        // The margin of what stays with the company: the sale less the commission.
+        l.valores = {Decimal(static_cast<long long>(r.integer(u"maletas"))), r.decimal(u"qt"), valor, comissao, custo,
+                     pct(painel::margem(valor - comissao, custo))};
+        fig.linhas.push_back(l);
+        fig.categorias << l.rotulo.left(40);
+        s.valores.push_back(valor);
+        total += valor;
+    }
+    fig.series = {s};
+    fig.resumo = {QStringLiteral("Revendedoras na lista: %1").arg(fig.linhas.size()),
+                  QStringLiteral("Vendido por elas: %1").arg(dinheiro(total))};
+    fig.nota = QStringLiteral("Maletas acertadas no período: peças vendidas, valor aos preços da maleta, comissão da revendedora; "
+                              "margem sobre o valor menos a comissão.");
+    return fig;
+}
+
 Figura PainelStore::recebiveis(const FiltroPainel& f)
 {
-    const Rows rows = db_.query(kRecebiveis, {f.hoje, f.hoje, f.hoje, f.hoje, f.de, f.ate, f.codfilial, f.codfilial});
+    // Due dates compared with the band edges, not a difference per row.
+    const Rows rows = db_.query(kRecebiveis, {f.hoje, f.hoje.addDays(-30), f.hoje.addDays(-60), f.hoje.addDays(-90), f.de, f.ate,
+                                              f.codfilial, f.codfilial});
     Decimal valor[6];
     qint64 titulos[6] = {};
     for (const Row& r : rows) {
@@ -340,7 +412,7 @@ Figura PainelStore::recebiveis(const FiltroPainel& f)
 
 Figura PainelStore::valorEstoque(const FiltroPainel& f)
 {
-    const Rows rows = db_.query(kValorEstoque, {f.codfilial, f.codfilial, f.codfilial});
+    const Rows rows = db_.query(kValorEstoque, {f.codfilial, f.codfilial, f.codfilial, f.codfilial, f.codfilial});
     Figura fig;
     fig.chave = QStringLiteral("estoque");
     fig.titulo = QStringLiteral("Valor do estoque por departamento e seção");
@@ -349,7 +421,7 @@ Figura PainelStore::valorEstoque(const FiltroPainel& f)
                    QStringLiteral("A preço de venda")};
     fig.casas = {2, 2, 2};
     SerieFigura custo{QStringLiteral("A custo"), {}}, venda{QStringLiteral("A preço de venda"), {}};
-    Decimal tc, tv, to;
+    Decimal tc, tv, to, tmc, tmv;
     for (const Row& r : rows) {
         LinhaFigura l;
         l.rotulo = r.text(u"grupo") + QStringLiteral(" / ") + r.text(u"nome");
@@ -358,19 +430,24 @@ Figura PainelStore::valorEstoque(const FiltroPainel& f)
         fig.categorias << l.rotulo.left(40);
         custo.valores.push_back(r.decimal(u"custo"));
         venda.valores.push_back(r.decimal(u"venda"));
-        if (r.integer(u"parte") == 0) {
+        switch (r.integer(u"parte")) {
+        case 0:
             tc += r.decimal(u"custo");
             tv += r.decimal(u"venda");
-        } else {
-            to += r.decimal(u"custo");
+            break;
+        case 1: to += r.decimal(u"custo"); break;
+        default:
+            tmc += r.decimal(u"custo");
+            tmv += r.decimal(u"venda");
         }
     }
     fig.series = {custo, venda};
     fig.resumo = {QStringLiteral("Estoque a custo: %1").arg(dinheiro(tc)),
                   QStringLiteral("A preço de venda: %1").arg(dinheiro(tv)),
-                  QStringLiteral("Material em oficinas: %1").arg(dinheiro(to))};
+                  QStringLiteral("Material em oficinas: %1").arg(dinheiro(to)),
+                  QStringLiteral("Em maletas: %1 (venda %2)").arg(dinheiro(tmc), dinheiro(tmv))};
     fig.nota = QStringLiteral("Estoque da filial acima de zero, produtos não excluídos; material em oficinas a custo "
-                              "(só em todas as filiais).");
+                              "(só em todas as filiais); peças das maletas abertas das revendedoras a custo e ao preço da maleta.");
     return fig;
 }
 

@@ -6,14 +6,16 @@
 // What counts (see painel.h for the order types):
 // - an order counts once saved (its snapshot exists, or it is invoiced);
 //   an order being typed does not, a deleted order is gone from pedido;
+//   an order whose invoice was cancelled (and none authorised since) does
+//   not, and is shown apart; a bag's settlement is a sale;
 // - an order's value is its header's net value (after its discount, with
 //   its exchanges, whose items are negative); its cost is the sum of its
 //   items' cost; a return (D) counts negative;
 // - the product ranking reads the items (before the order's discount);
 // - receivables are open while neither settled nor dated paid; received
-//   in the period by their settlement date;
+//   in the period by their settlement date, at what the settlement took;
 // - stock at cost and price is the branch stock above zero; material at the
-//   workshops is valued at its cost;
+//   workshops is valued at its cost; the open bags' pieces at cost and price;
 // - the workshop yield reads the shipments sent in the period with what has
 //   come back of them and what was lost so far.
 
@@ -33,6 +35,8 @@ public:
     // The 20 products and customers of highest sold value.
     Figura topProdutos(const FiltroPainel& f);
     Figura topClientes(const FiltroPainel& f);
+    // The 20 resellers whose bags settled in the period sold most.
+    Figura topRevendedoras(const FiltroPainel& f);
     // Open, overdue by age band, and received in the period.
     Figura recebiveis(const FiltroPainel& f);
     // Stock value per department and section, at cost and at sale price.

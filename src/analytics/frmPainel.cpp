@@ -111,6 +111,7 @@ void TfrmPainel::figuraPronta(int i, const Figura& f)
     a.grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     a.resumo->setText(f.resumo.join(QStringLiteral("    ")));
     a.nota->setText(f.nota);
+    a.nota->setToolTip(f.nota);
     a.pilha->setCurrentIndex(1);
     ++recebidas_;
 }

@@ -6,6 +6,7 @@
 // Profile 1 only.
 
 #include "frmModelo.h"
+#include "CargaPainel.h"
 #include "painel.h"
 
 #include <QStandardItemModel>
@@ -74,6 +75,6 @@ private:
 
     bool permitido_ = false;
     int recebidas_ = 0;
-    std::array<Aba, 8> abas_;
+    std::array<Aba, painel::kFiguras> abas_;
     CargaPainel* carga_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -18,9 +19,22 @@
 #include <QTableView>
 
 namespace {
-const char* const kAbas[] = {"Vendas por dia", "Vendas por mês", "Produtos", "Clientes", "Contas a receber",
+const char* const kAbas[] = {"Vendas por dia", "Vendas por mês", "Produtos", "Clientes", "Revendedoras",
+                             "Contas a receber",
                              "Estoque", "Oficinas", "Oficinas por mês"};
 }
+
+namespace {
+// A wrapped label asks for height-for-width (again at every new text), and
+// then the screen's scroll area sizes the page by preferred heights (charts
+// and tables at full size) instead of their minimums: a scroll bar on a
+// screen that fits. These labels have heights of their own.
+class Rotulo : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
+}  // namespace
 
 void TfrmPainel::montarTela()
 {
@@ -70,7 +84,7 @@ void TfrmPainel::montarTela()
     pcPainel->setObjectName(QStringLiteral("pcPainel"));
     for (int i = 0; i < painel::kFiguras; ++i) {
         // Wide tables go under their chart, narrow ones beside it.
-        const bool abaixo = i == painel::VendasMes || i == painel::Oficinas || i == painel::OficinasMes;
+        const bool abaixo = i == painel::VendasMes || i == painel::Revendedoras || i == painel::Oficinas || i == painel::OficinasMes;
         pcPainel->addTab(criaAba(i, abaixo), QString::fromUtf8(kAbas[i]));
     }
     Panel2Layout->addWidget(pcPainel, 1);
@@ -86,7 +100,7 @@ QWidget* TfrmPainel::criaAba(int i, bool tabelaAbaixo)
     auto* espera = new QWidget(a.pilha);
     auto* el = new QVBoxLayout(espera);
     el->addStretch();
-    a.aviso = new QLabel(QStringLiteral("Carregando..."), espera);
+    a.aviso = new Rotulo(QStringLiteral("Carregando..."), espera);
     a.aviso->setAlignment(Qt::AlignCenter);
     a.aviso->setWordWrap(true);
     a.progresso = new QProgressBar(espera);
@@ -107,18 +121,21 @@ QWidget* TfrmPainel::criaAba(int i, bool tabelaAbaixo)
     QFont negrito = a.resumo->font();
     negrito.setBold(true);
     a.resumo->setFont(negrito);
+    // Fixed heights (one line of summary, two of note): the page needs the
+    // same room before and after its figure arrives, so it fits as measured.
+    a.resumo->setFixedHeight(QFontMetrics(negrito).height() + 4);
     pl->addWidget(a.resumo);
     auto* divisor = new QSplitter(tabelaAbaixo ? Qt::Vertical : Qt::Horizontal, pagina);
     a.grafico = new QChartView(divisor);
     a.grafico->setObjectName(QStringLiteral("grafico%1").arg(i));
     a.grafico->setRenderHint(QPainter::Antialiasing);
     // Small minimums, so that the tab fits the screen with its table.
-    a.grafico->setMinimumSize(300, 180);
+    a.grafico->setMinimumSize(300, 120);
     a.modelo = new QStandardItemModel(this);
     a.grade = new QTableView(divisor);
     a.grade->setObjectName(QStringLiteral("grade%1").arg(i));
     a.grade->setModel(a.modelo);
-    a.grade->setMinimumSize(200, 100);
+    a.grade->setMinimumSize(200, 70);
     a.grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     a.grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     a.grade->verticalHeader()->setVisible(false);
@@ -128,8 +145,11 @@ QWidget* TfrmPainel::criaAba(int i, bool tabelaAbaixo)
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     pl->addWidget(divisor, 1);
-    a.nota = new QLabel(pagina);
+    a.nota = new Rotulo(pagina);
+    a.nota->setObjectName(QStringLiteral("nota%1").arg(i));
     a.nota->setWordWrap(true);
+    a.nota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    a.nota->setFixedHeight(2 * a.nota->fontMetrics().lineSpacing() + 4);
     pl->addWidget(a.nota);
     a.pilha->addWidget(pagina);
     return a.pilha;

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -23,21 +24,26 @@ Decimal d(const char* s) { return *Decimal::parse(QString::fromLatin1(s)); }
 Decimal dec(const Row& r, const char* c) { return r.decimal(QString::fromLatin1(c)); }
 
 const char* const kFixture = R"SQL(
-INSERT INTO pedido (numped, tipopedido, faturado, codfilial, dtpedido, codcli, vlliquido, vldesconto) VALUES
- (9001, 'I', 'N', 1, '2024-03-05', 2, 209.70, 10),
- (9002, 'E', 'S', 2, '2024-03-05', 3, 89.90, 0),
- (9003, 'I', 'S', 1, '2024-03-10', 2, 30.00, 0),
- (9004, 'D', 'S', 1, '2024-03-12', 3, 89.90, 0),
- (9005, 'O', 'N', 1, '2024-03-06', 2, 499.50, 0),
- (9006, 'I', 'N', 1, '2024-03-07', 2, 119.90, 0),
- (9007, NULL, 'S', 2, '2024-03-20', 4, 149.90, 0),
- (9008, 'C', 'S', 1, '2024-03-21', 4, 119.90, 0),
- (9009, 'I', 'S', 1, '2023-03-05', 2, 99.90, 0),
- (9010, 'I', 'S', 1, '2024-02-29', 3, 59.90, 0),
- (9011, 'I', 'S', 2, '2023-02-28', 3, 44.90, 0),
- (9012, 'P', 'N', 1, '2024-03-31', 5, 14.90, 0),
- (9013, 'R', 'S', 2, '2023-11-15', 6, 240.00, 0);
-INSERT INTO confpedido (numped, tipopedido) VALUES (9001, 'I'), (9005, 'O'), (9012, 'P');
+INSERT INTO pedido (numped, tipopedido, faturado, codfilial, dtpedido, codcli, vlliquido, vldesconto, vlcusto) VALUES
+ (9001, 'I', 'N', 1, '2024-03-05', 2, 209.70, 10, 44.20),
+ (9002, 'E', 'S', 2, '2024-03-05', 3, 89.90, 0, 18.50),
+ (9003, 'I', 'S', 1, '2024-03-10', 2, 30.00, 0, 6.80),
+ (9004, 'D', 'S', 1, '2024-03-12', 3, 89.90, 0, 18.50),
+ (9005, 'O', 'N', 1, '2024-03-06', 2, 499.50, 0, 105.00),
+ (9006, 'I', 'N', 1, '2024-03-07', 2, 119.90, 0, 26.50),
+ (9007, NULL, 'S', 2, '2024-03-20', 4, 149.90, 0, 33.00),
+ (9008, 'C', 'S', 1, '2024-03-21', 4, 119.90, 0, 26.50),
+ (9009, 'I', 'S', 1, '2023-03-05', 2, 99.90, 0, 21.00),
+ (9010, 'I', 'S', 1, '2024-02-29', 3, 59.90, 0, 12.40),
+ (9011, 'I', 'S', 2, '2023-02-28', 3, 44.90, 0, 9.30),
+ (9012, 'P', 'N', 1, '2024-03-31', 5, 14.90, 0, 3.20),
+ (9013, 'R', 'S', 2, '2023-11-15', 6, 240.00, 0, 190.00),
+ (9014, 'I', 'S', 1, '2024-03-15', 3, 50.00, 0, 10.00),
+ (9015, 'E', 'S', 2, '2024-03-15', 4, 70.00, 0, 15.00),
+ (9016, 'C', 'N', 1, '2024-03-22', 2, 108.00, 12.00, 24.80),
+ (9017, 'C', 'N', 2, '2024-03-23', 3, 90.00, 10.00, 18.60),
+ (9018, 'C', 'N', 1, '2024-02-10', 2, 36.00, 4.00, 7.20);
+INSERT INTO confpedido (numped, tipopedido) VALUES (9001, 'I'), (9005, 'O'), (9012, 'P'), (9016, 'C'), (9017, 'C'), (9018, 'C');
 INSERT INTO pedidoitens (numped, codprod, qt, punit, vlliq, vlcusto, pcusto) VALUES
  (9001, 1, 2, 89.9, 179.80, 37.00, 18.5), (9001, 3, 1, 39.9, 39.90, 7.20, 7.2),
  (9002, 1, 1, 89.9, 89.90, 18.50, 18.5),
@@ -52,8 +58,32 @@ INSERT INTO pedidoitens (numped, codprod, qt, punit, vlliq, vlcusto, pcusto) VAL
  (9011, 12, 1, 44.9, 44.90, 9.30, 9.3),
  (9012, 9, 1, 14.9, 14.90, 3.20, 3.2),
  (9013, 11, 1, 240, 240.00, 190.00, 190),
+ (9014, 2, 1, 50, 50.00, 10.00, 10.0),
+ (9015, 4, 1, 70, 70.00, 15.00, 15.0),
+ (9016, 13, 2, 60, 120.00, 24.80, 12.4),
+ (9017, 2, 1, 50, 50.00, 10.00, 10.0), (9017, 4, 1, 50, 50.00, 8.60, 8.6),
+ (9018, 13, 1, 40, 40.00, 7.20, 7.2),
  (9099, 1, 10, 89.9, 899.00, 185.00, 18.5);
 INSERT INTO pedidoexcluido (numped, dtexclusao, hrexclusao) VALUES (9099, '2024-03-08', '10:00:00');
+-- 9014's invoice was cancelled: the sale is undone. 9015's was cancelled and
+-- issued again: it counts. 9001's was only rejected.
+INSERT INTO nfe_documento (codfilial, serie, ambiente, numero, numped, situacao) VALUES
+ (1, 901, 2, 1, 9014, 'cancelado'), (2, 901, 2, 2, 9015, 'cancelado'), (2, 901, 2, 3, 9015, 'autorizado'),
+ (1, 901, 2, 4, 9001, 'rejeitado');
+-- Bags: three settled (two in March, on both branches; one in February), one
+-- settled without selling (no order), two open ones holding pieces (one
+-- fully returned already) and a settled one whose pieces are back.
+INSERT INTO maleta (codmaleta, codcli, codfilial, status, dtemissao, dtacerto, numped, qtvendida, vlvendido, vlcomissao, vlliquido) VALUES
+ (9001, 2, 1, 'F', '2024-02-20', '2024-03-22', 9016, 2, 120.00, 12.00, 108.00),
+ (9002, 3, 2, 'F', '2024-02-25', '2024-03-23', 9017, 2, 100.00, 10.00, 90.00),
+ (9003, 2, 1, 'F', '2024-01-10', '2024-02-10', 9018, 1, 40.00, 4.00, 36.00),
+ (9004, 5, 1, 'F', '2024-03-01', '2024-03-29', NULL, 0, 0, 0, 0),
+ (9005, 2, 1, 'A', '2024-03-25', NULL, NULL, NULL, NULL, NULL, NULL),
+ (9006, 3, 2, 'A', '2024-03-26', NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO maletaitens (codmaleta, codprod, qt, punit, qtdevolvida, qtbaixada) VALUES
+ (9001, 13, 5, 60, 3, 0),
+ (9005, 1, 3, 95, 0, 0), (9005, 3, 2, 40, 0, 0), (9005, 5, 4, 70, 4, 0),
+ (9006, 13, 6, 65, 0, 1);
 INSERT INTO contasreceber (codrec, numped, codcli, vlliq, dtvencimento, dtquitacao, acertado) VALUES
  (9001, 9001, 2, 100.00, '2024-04-10', NULL, 'N'),
  (9002, 9001, 2, 109.70, '2024-03-31', NULL, 'N'),
@@ -67,6 +97,11 @@ INSERT INTO contasreceber (codrec, numped, codcli, vlliq, dtvencimento, dtquitac
  (9010, 9013, 6, 12.00, '2024-01-15', NULL, 'S'),
  (9011, NULL, 7, 75.00, '2024-02-10', NULL, 'N'),
  (9012, NULL, 7, 20.00, '2024-03-01', '2024-03-31', 'S');
+-- Settled at the counter: 9013 paid late with interest and fine at branch 2
+-- (its order is branch 1's); 9014 is the rest left open by a partial payment.
+INSERT INTO contasreceber (codrec, numped, codcli, vlliq, dtvencimento, dtquitacao, acertado, vlpago, codfilialquit, codrecorigem) VALUES
+ (9013, 9001, 2, 40.00, '2024-02-20', '2024-03-20', 'S', 43.35, 2, NULL),
+ (9014, 9001, 2, 60.00, '2024-04-20', NULL, 'N', NULL, NULL, 9013);
 REPLACE INTO estoquef (codprod, codfilial, qt, prunit) VALUES (2, 2, -5, NULL), (3, 2, 10, 35.00), (14, 1, 7, NULL);
 UPDATE cadfornec SET PercToleranciaPerda = 2.5 WHERE codfornec = 1;
 INSERT INTO estoqueterceiro (Id, codoficina, codmateria, qt, dtestoque, status, qtretornada, perda) VALUES
@@ -92,6 +127,7 @@ struct Pedido {
     qint64 codcli = 0;
     Decimal valor, custo;
     bool conta = false;
+    bool cancelado = false, contaCancelado = false;  // a sale whose invoice was cancelled
     int sinal = 1;
 };
 
@@ -103,9 +139,18 @@ struct Base {
 Base lerBase(Db& db)
 {
     Base b;
-    QSet<qint64> salvos;
+    QSet<qint64> salvos, acertos;
     for (const Row& r : db.query(u"SELECT numped FROM confpedido"))
         salvos.insert(r.integer(u"numped"));
+    for (const Row& r : db.query(u"SELECT numped FROM maleta WHERE numped IS NOT NULL"))
+        acertos.insert(r.integer(u"numped"));
+    // An order with a cancelled invoice and no authorised one.
+    std::map<qint64, std::pair<bool, bool>> notas;
+    for (const Row& r : db.query(u"SELECT numped, situacao FROM nfe_documento WHERE numped IS NOT NULL")) {
+        auto& n = notas[r.integer(u"numped")];
+        n.first |= r.text(u"situacao") == u"cancelado";
+        n.second |= r.text(u"situacao") == u"autorizado";
+    }
     for (const Row& r : db.query(u"SELECT * FROM pedido")) {
         Pedido p;
         p.numped = r.integer(u"numped");
@@ -115,7 +160,11 @@ Base lerBase(Db& db)
         p.codcli = r.integer(u"codcli");
         p.valor = dec(r, "vlliquido");
         const bool salvo = r.text(u"faturado") == u"S" || salvos.contains(p.numped);
-        p.conta = salvo && (p.tipo.isEmpty() || QStringLiteral("IEPRD").contains(p.tipo));
+        const bool venda = p.tipo.isEmpty() || QStringLiteral("IEPRD").contains(p.tipo) || (p.tipo == u"C" && acertos.contains(p.numped));
+        const auto nota = notas.find(p.numped);
+        p.cancelado = nota != notas.end() && nota->second.first && !nota->second.second;
+        p.conta = salvo && venda && !p.cancelado;
+        p.contaCancelado = salvo && venda && p.cancelado;
         p.sinal = p.tipo == u"D" ? -1 : 1;
         b.pedidos[p.numped] = p;
     }
@@ -227,7 +276,14 @@ TEST_F(PainelStoreTest, SalesPerDayMatchTheOrdersForEveryBranch)
     EXPECT_EQ(todas.linhas[9].valores[2], d("6.80"));
     EXPECT_EQ(todas.linhas[11].valores[0], d("-89.90"));
     EXPECT_EQ(todas.linhas[4].valores[1], d("99.90"));
-    EXPECT_EQ(somaDias(b, QDate(2024, 3, 1), QDate(2024, 3, 31), 0).valor, d("404.50"));
+    // The 15th: 9014's invoice was cancelled (out, shown apart), 9015's was
+    // issued again (in); the 22nd: a bag's settlement, net of the commission.
+    EXPECT_EQ(todas.linhas[14].valores[0], d("70"));
+    EXPECT_EQ(todas.linhas[21].valores[0], d("108"));
+    EXPECT_EQ(todas.linhas[21].valores[2], d("24.80"));
+    EXPECT_TRUE(todas.resumo.contains(QStringLiteral("NF-e canceladas: 1 (R$ 50,00)"))) << todas.resumo.join(u'|').toStdString();
+    EXPECT_TRUE(store.vendasPorDia(marco(2)).resumo.contains(QStringLiteral("NF-e canceladas: 0 (R$ 0,00)")));
+    EXPECT_EQ(somaDias(b, QDate(2024, 3, 1), QDate(2024, 3, 31), 0).valor, d("404.50") + d("70") + d("108") + d("90"));
 }
 
 TEST_F(PainelStoreTest, SalesPerMonthMatchTheOrdersOfTwoYears)
@@ -252,9 +308,10 @@ TEST_F(PainelStoreTest, SalesPerMonthMatchTheOrdersOfTwoYears)
             EXPECT_EQ(fig.series[1].valores[i], y.valor);
         }
     }
-    // The leap day of February 2024 lands in its month, against February 2023.
+    // The leap day of February 2024 lands in its month, with the bag settled
+    // that month, against February 2023.
     const Figura fig = store.vendasPorMes(marco());
-    EXPECT_EQ(linha(fig, QStringLiteral("02/2024"))->valores[0], d("59.90"));
+    EXPECT_EQ(linha(fig, QStringLiteral("02/2024"))->valores[0], d("59.90") + d("36"));
     EXPECT_EQ(linha(fig, QStringLiteral("02/2024"))->valores[1], d("44.90"));
 }
 
@@ -321,6 +378,60 @@ TEST_F(PainelStoreTest, TopProductsAndCustomersMatchTheItemsAndOrders)
     EXPECT_EQ(top.linhas[0].valores[1], d("179.80"));
 }
 
+TEST_F(PainelStoreTest, TopResellersMatchTheSettledBags)
+{
+    std::map<qint64, Decimal> custoDoPedido;
+    for (const Row& i : db().query(u"SELECT numped, vlcusto FROM pedidoitens"))
+        custoDoPedido[i.integer(u"numped")] += dec(i, "vlcusto");
+    const Rows maletas = db().query(u"SELECT * FROM maleta");
+    PainelStore store(db());
+    for (int filial : {0, 1, 2}) {
+        SCOPED_TRACE(filial);
+        const FiltroPainel f = marco(filial);
+        struct Acumulado {
+            qint64 maletas = 0;
+            Decimal qt, valor, comissao, custo;
+        };
+        std::map<qint64, Acumulado> esperado;
+        for (const Row& m : maletas) {
+            if (m.text(u"status") != u"F" || m.date(u"dtacerto") < f.de || m.date(u"dtacerto") > f.ate ||
+                (filial && m.integer(u"codfilial") != filial))
+                continue;
+            Acumulado& a = esperado[m.integer(u"codcli")];
+            a.maletas += 1;
+            a.qt += dec(m, "qtvendida");
+            a.valor += dec(m, "vlvendido");
+            a.comissao += dec(m, "vlcomissao");
+            if (!m.isNull(u"numped"))
+                a.custo += custoDoPedido[m.integer(u"numped")];
+        }
+        std::vector<std::pair<qint64, Acumulado>> ordem(esperado.begin(), esperado.end());
+        std::sort(ordem.begin(), ordem.end(), [](const auto& x, const auto& y) {
+            return x.second.valor != y.second.valor ? x.second.valor > y.second.valor : x.first < y.first;
+        });
+        const Figura fig = store.topRevendedoras(f);
+        ASSERT_EQ(fig.linhas.size(), std::min(ordem.size(), size_t(PainelStore::kTop)));
+        for (size_t k = 0; k < fig.linhas.size(); ++k) {
+            const LinhaFigura& l = fig.linhas[k];
+            const Acumulado& a = ordem[k].second;
+            EXPECT_TRUE(l.rotulo.startsWith(QStringLiteral("%1 - ").arg(ordem[k].first))) << l.rotulo.toStdString();
+            EXPECT_EQ(l.valores[0], Decimal(static_cast<long long>(a.maletas)));
+            EXPECT_EQ(l.valores[1], a.qt);
+            EXPECT_EQ(l.valores[2], a.valor);
+            EXPECT_EQ(l.valores[3], a.comissao);
+            EXPECT_EQ(l.valores[4], a.custo);
+            EXPECT_EQ(l.valores[5], painel::margem(a.valor - a.comissao, a.custo).value_or(Decimal()));
+        }
+    }
+    // March for all branches: reseller 2 (120,00 sold) above 3 (100,00); the
+    // bag settled without a sale still ranks, at zero; February's does not.
+    const Figura todas = store.topRevendedoras(marco());
+    ASSERT_EQ(todas.linhas.size(), 3u);
+    EXPECT_TRUE(todas.linhas[0].rotulo.startsWith(QStringLiteral("2 - ")));
+    EXPECT_EQ(todas.linhas[0].valores[5], d("77.04"));  // (108 − 24,80) / 108
+    EXPECT_EQ(todas.linhas[2].valores[2], Decimal());
+}
+
 TEST_F(PainelStoreTest, ReceivablesByAgeBandMatchTheTitles)
 {
     QHash<qint64, int> filialDoPedido;
@@ -334,9 +445,13 @@ TEST_F(PainelStoreTest, ReceivablesByAgeBandMatchTheTitles)
         Decimal valor[6];
         qint64 qt[6] = {};
         for (const Row& r : titulos) {
-            if (filial != 0 && (r.isNull(u"numped") || filialDoPedido.value(r.integer(u"numped"), -1) != filial))
-                continue;
             const bool aberto = r.isNull(u"dtquitacao") && r.text(u"acertado") != u"S";
+            // Received counts at the branch that took it, when recorded.
+            const int daFilial = !aberto && !r.isNull(u"codfilialquit")
+                                     ? int(r.integer(u"codfilialquit"))
+                                     : (r.isNull(u"numped") ? -1 : filialDoPedido.value(r.integer(u"numped"), -1));
+            if (filial != 0 && daFilial != filial)
+                continue;
             int faixa = -1;
             if (aberto) {
                 const int atraso = r.isNull(u"dtvencimento") ? 0 : int(r.date(u"dtvencimento").daysTo(f.hoje));
@@ -346,7 +461,7 @@ TEST_F(PainelStoreTest, ReceivablesByAgeBandMatchTheTitles)
             }
             if (faixa < 0)
                 continue;
-            valor[faixa] += dec(r, "vlliq");
+            valor[faixa] += faixa == 5 && !r.isNull(u"vlpago") ? dec(r, "vlpago") : dec(r, "vlliq");
             ++qt[faixa];
         }
         const Figura fig = store.recebiveis(f);
@@ -364,8 +479,12 @@ TEST_F(PainelStoreTest, ReceivablesByAgeBandMatchTheTitles)
     EXPECT_EQ(fig.linhas[2].valores[1], d("30") + d("149.90") + d("75"));
     EXPECT_EQ(fig.linhas[3].valores[1], d("99.90"));
     EXPECT_EQ(fig.linhas[4].valores[1], d("59.90"));
-    EXPECT_EQ(fig.linhas[5].valores[1], d("44.90") + d("20"));
+    // Received: what the settlements took, the late one with its interest
+    // and fine (43,35 for 40,00), and only at the branch that took it.
+    EXPECT_EQ(fig.linhas[5].valores[1], d("44.90") + d("20") + d("43.35"));
     EXPECT_TRUE(fig.linhas[4].destaque);
+    EXPECT_EQ(store.recebiveis(marco(2)).linhas[5].valores[1], d("44.90") + d("43.35"));
+    EXPECT_EQ(store.recebiveis(marco(1)).linhas[5].valores[1], Decimal());
 }
 
 TEST_F(PainelStoreTest, StockValueMatchesTheBranchStockAndTheWorkshops)
@@ -380,7 +499,7 @@ TEST_F(PainelStoreTest, StockValueMatchesTheBranchStockAndTheWorkshops)
         secoes.insert(r.integer(u"codsecao"), r.text(u"secao"));
     const Rows estoque = db().query(u"SELECT * FROM estoquef");
     PainelStore store(db());
-    for (int filial : {0, 2}) {
+    for (int filial : {0, 1, 2}) {
         SCOPED_TRACE(filial);
         std::map<QString, std::pair<Decimal, Decimal>> esperado;
         for (const Row& e : estoque) {
@@ -397,7 +516,7 @@ TEST_F(PainelStoreTest, StockValueMatchesTheBranchStockAndTheWorkshops)
         const Figura fig = store.valorEstoque(marco(filial));
         size_t secoesNaFigura = 0;
         for (const LinhaFigura& l : fig.linhas) {
-            if (l.rotulo.startsWith(QStringLiteral("EM OFICINAS")))
+            if (l.rotulo.startsWith(QStringLiteral("EM OFICINAS")) || l.rotulo.startsWith(QStringLiteral("EM MALETAS")))
                 continue;
             ++secoesNaFigura;
             ASSERT_TRUE(esperado.count(l.rotulo)) << l.rotulo.toStdString();
@@ -405,7 +524,30 @@ TEST_F(PainelStoreTest, StockValueMatchesTheBranchStockAndTheWorkshops)
             EXPECT_EQ(l.valores[2], esperado[l.rotulo].second.rounded(2)) << l.rotulo.toStdString();
         }
         EXPECT_EQ(secoesNaFigura, esperado.size());
+
+        // The pieces still with the resellers: open bags of the branch.
+        Decimal qt, custo, venda;
+        std::set<qint64> maletas;
+        for (const Row& i : db().query(u"SELECT i.*, m.codfilial FROM maletaitens i JOIN maleta m ON m.codmaleta = i.codmaleta"
+                                       u" WHERE m.status = 'A'")) {
+            const Decimal fora = dec(i, "qt") - dec(i, "qtdevolvida") - dec(i, "qtbaixada");
+            if (fora <= Decimal() || (filial && i.integer(u"codfilial") != filial))
+                continue;
+            maletas.insert(i.integer(u"codmaleta"));
+            qt += fora;
+            custo += fora * dec(produtos[i.integer(u"codprod")], "pcusto");
+            venda += fora * dec(i, "punit");
+        }
+        const LinhaFigura* bolsas = linha(fig, QStringLiteral("EM MALETAS / MALETAS ABERTAS: %1").arg(maletas.size()));
+        ASSERT_TRUE(bolsas);
+        EXPECT_EQ(bolsas->valores[0], qt);
+        EXPECT_EQ(bolsas->valores[1], custo.rounded(2));
+        EXPECT_EQ(bolsas->valores[2], venda.rounded(2));
     }
+    // Branch 1's open bag: 3 rings and 2 pairs of earrings out, the 4 returned
+    // pieces not; branch 2's: 5 of 6, one written off.
+    EXPECT_EQ(linha(store.valorEstoque(marco(1)), QStringLiteral("EM MALETAS / MALETAS ABERTAS: 1"))->valores[2], d("365"));
+    EXPECT_EQ(linha(store.valorEstoque(marco(2)), QStringLiteral("EM MALETAS / MALETAS ABERTAS: 1"))->valores[0], d("5"));
     // Material still at the workshops, at cost, for all branches only: the
     // fixture's open latão shipment keeps 0,7 kg at 64,00.
     const Figura todas = store.valorEstoque(marco());

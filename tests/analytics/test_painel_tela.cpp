@@ -10,11 +10,14 @@
 #include "frmPainel.h"
 #include "registry.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -133,6 +136,29 @@ TEST_F(TelaPainel, LoadsInTheBackgroundAndExportsEveryChart)
     f.btnPdfClick();
     EXPECT_TRUE(app.prompter().records().size() <= 1u);
     EXPECT_FALSE(app.prompter().saidContaining(QStringLiteral("Não foi possível")));
+}
+
+// With its figures loaded (texts in the summaries and notes, rows in the
+// tables) every tab still fits the notebook's 1366×698 without the screen's
+// scroll bars: a wrapped note once made the page ask for its charts' full
+// height.
+TEST_F(TelaPainel, EveryTabFitsTheNotebookScreenOnceLoaded)
+{
+    TestApp app(db());
+    TfrmPainel f(app.ctx());
+    ASSERT_TRUE(f.esperarCarga(60000));
+    f.show();
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(1366, 698);
+    auto* rolagem = f.findChild<QScrollArea*>(QStringLiteral("rolagemPanel2"));
+    ASSERT_TRUE(rolagem);
+    for (int i = 0; i < painel::kFiguras; ++i) {
+        f.pcPainel->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible()) << i;
+        EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible()) << i;
+    }
+    f.close();
 }
 
 TEST_F(TelaPainel, RefusesAPeriodThatEndsBeforeItStarts)

@@ -218,7 +218,10 @@ CREATE TABLE IF NOT EXISTS cadprod (
   KEY idx_cadprod_ncm (NomenclaturaMercosul),
   KEY idx_cadprod_codgrade (codgrade),
   KEY idx_cadprod_codmodelo (CodModelo),
-  KEY idx_cadprod_alteradoem (AlteradoEm)
+  KEY idx_cadprod_alteradoem (AlteradoEm),
+  -- The stock value per department and section: what it reads of a product,
+  -- in the branch stock's order, without the wide row.
+  KEY idx_cadprod_painel (codprod, coddepto, codsecao, Excluido, pcusto, punit)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS caddepartamento (

@@ -58,7 +58,10 @@ CREATE TABLE IF NOT EXISTS pedido (
   KEY idx_pedido_dtpedido (dtpedido),
   KEY idx_pedido_tipopedido (tipopedido),
   KEY idx_pedido_lote (lote),
-  KEY idx_pedido_codforma (CodForma)
+  KEY idx_pedido_codforma (CodForma),
+  -- The dashboard's sales figures read only this index: date range first,
+  -- then what they filter and sum (numped rides along as the key).
+  KEY idx_pedido_painel (dtpedido, codfilial, tipopedido, faturado, vlliquido, vlcusto, codcli)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS pedidoitens (
@@ -102,7 +105,9 @@ CREATE TABLE IF NOT EXISTS pedidoitens (
   KEY idx_pedidoitens_numped (numped),
   KEY idx_pedidoitens_codprod (codprod),
   KEY idx_pedidoitens_codcli (codcli),
-  KEY idx_pedidoitens_codfunc (codfunc)
+  KEY idx_pedidoitens_codfunc (codfunc),
+  -- The items of an order with what the product ranking sums, without the rows.
+  KEY idx_pedidoitens_painel (numped, codprod, qt, vlliq, vlcusto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Snapshots taken on saving: same columns as the originals. The sales screen
@@ -219,7 +224,9 @@ CREATE TABLE IF NOT EXISTS contasreceber (
   KEY idx_contasreceber_dtvencimento (dtvencimento),
   KEY idx_contasreceber_codbaixa (codbaixa),
   KEY idx_contasreceber_codrecorigem (codrecorigem),
-  KEY idx_contasreceber_aberto (dtquitacao, dtvencimento)
+  KEY idx_contasreceber_aberto (dtquitacao, dtvencimento),
+  -- Open and received titles with the amounts the dashboard sums.
+  KEY idx_contasreceber_painel (dtquitacao, acertado, dtvencimento, vlliq, vlpago, codfilialquit, numped)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Payment means.
