@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <functional>
 
 namespace {
 const QString kTitulo = QStringLiteral("Notas Fiscais Eletrônicas");
@@ -358,6 +359,25 @@ void informaEvento(AppContext& ctx, const QString& registrado, const QString& na
     else
         ctx.prompter.warning(QStringLiteral("%1 pela SEFAZ:\n%2 - %3").arg(recusado).arg(r.cStat).arg(r.xMotivo), kTitulo);
 }
+
+// Sends one event (cancellation, correction letter), shows the list again and
+// tells how it went; the words agree with the event's gender.
+void enviaEvento(AppContext& ctx, Conexao& c, const std::function<nfe::ResultadoEvento(nfe::Eventos&)>& envia,
+                 const std::function<void()>& atualiza, const QString& oEvento, const QString& evento,
+                 const QString& registrado, const QString& enviado, const QString& recusado)
+{
+    nfe::Eventos ev(ctx.db, c.cfg, c.cert, *c.sefaz);
+    nfe::ResultadoEvento r;
+    try {
+        r = envia(ev);
+    } catch (const DbError& e) {
+        ctx.prompter.error(QStringLiteral("%1 não foi %2.").arg(oEvento, registrado), kTitulo, e.detail());
+        return;
+    }
+    atualiza();
+    informaEvento(ctx, evento + u' ' + registrado, QStringLiteral("%1 não %2").arg(evento, enviado),
+                  evento + u' ' + recusado, r);
+}
 } // namespace
 
 void TfrmNotasFiscais::btnCancelarClick()
@@ -377,17 +397,10 @@ void TfrmNotasFiscais::btnCancelarClick()
     const QString j = texto->simplified();
     if (!nfe::RegraEvento(nfe::kCancelamento, j, d->dtautorizacao, QDateTime::currentDateTime()).isEmpty()
         || ctx.prompter.ask(QStringLiteral("Cancelar a NF-e nº %1? O cancelamento não pode ser desfeito.").arg(numero), kTitulo)) {
-        nfe::Eventos ev(ctx.db, c->cfg, c->cert, *c->sefaz);
-        nfe::ResultadoEvento r;
-        try {
-            r = ev.cancela(id, j);
-        } catch (const DbError& e) {
-            ctx.prompter.error(QStringLiteral("O cancelamento não foi registrado."), kTitulo, e.detail());
-            return;
-        }
-        AtualizaLista();
-        informaEvento(ctx, QStringLiteral("Cancelamento registrado"), QStringLiteral("Cancelamento não enviado"),
-                      QStringLiteral("Cancelamento recusado"), r);
+        enviaEvento(ctx, *c, [&](nfe::Eventos& ev) { return ev.cancela(id, j); }, [this] { AtualizaLista(); },
+                    QStringLiteral("O cancelamento"),
+                    QStringLiteral("Cancelamento"), QStringLiteral("registrado"), QStringLiteral("enviado"),
+                    QStringLiteral("recusado"));
     }
 }
 
@@ -406,15 +419,9 @@ void TfrmNotasFiscais::btnCartaClick()
         ctx.prompter.warning(erro, kTitulo);
         return;
     }
-    nfe::Eventos ev(ctx.db, c->cfg, c->cert, *c->sefaz);
-    nfe::ResultadoEvento r;
-    try {
-        r = ev.corrige(id, texto->simplified());
-    } catch (const DbError& e) {
-        ctx.prompter.error(QStringLiteral("A carta de correção não foi registrada."), kTitulo, e.detail());
-        return;
-    }
-    AtualizaLista();
-    informaEvento(ctx, QStringLiteral("Carta de correção registrada"), QStringLiteral("Carta de correção não enviada"),
-                  QStringLiteral("Carta de correção recusada"), r);
+    const QString correcao = texto->simplified();
+    enviaEvento(ctx, *c, [&](nfe::Eventos& ev) { return ev.corrige(id, correcao); }, [this] { AtualizaLista(); },
+                QStringLiteral("A carta de correção"),
+                QStringLiteral("Carta de correção"), QStringLiteral("registrada"), QStringLiteral("enviada"),
+                QStringLiteral("recusada"));
 }
