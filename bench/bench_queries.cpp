@@ -152,6 +152,24 @@ void BM_HistoricoFilial(benchmark::State& state)
 }
 BENCHMARK(BM_HistoricoFilial)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// What the history screen puts up first for that product: one page in its
+// branch and in every branch (the totals follow after the page).
+void BM_HistoricoFilial_PrimeiraPagina(benchmark::State& state, bool todasAsFiliais)
+{
+    bench::guard(state, [&] {
+        FiltroHistorico f;
+        f.codprod = int(bench::metaInt(QStringLiteral("busy_product")));
+        if (!todasAsFiliais)
+            f.filial = int(bench::metaInt(QStringLiteral("busy_branch")));
+        QueryStore store(bench::db());
+        size_t n = 0;
+        runCounted(state, [&](Db&) { n = store.historicoPagina(f, std::nullopt, 201).size(); });
+        state.counters["rows"] = double(n);
+    });
+}
+BENCHMARK_CAPTURE(BM_HistoricoFilial_PrimeiraPagina, filial, false)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HistoricoFilial_PrimeiraPagina, todas, true)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 const bool registered = [] {
     for (const Caso& c : casos()) {
         benchmark::RegisterBenchmark((std::string("BM_ConsultaProdutos_PrimeiraPagina/") + c.name).c_str(),
