@@ -1,4 +1,5 @@
 #include "ProductStore.h"
+#include "Marcadores.h"
 
 #include "IndiceProdutos.h"
 
@@ -174,12 +175,9 @@ QString ProductStore::condicoes(const FiltroLista& f, Params& params) const
         if (secoes.empty()) {
             w += QStringLiteral(" and 1 = 0");
         } else {
-            QStringList marcas;
-            for (const Row& r : secoes) {
-                marcas << QStringLiteral("?");
+            for (const Row& r : secoes)
                 params.push_back(r.integer(u"codsecao"));
-            }
-            w += QStringLiteral(" and p.codsecao in (") + marcas.join(u',') + u')';
+            w += QStringLiteral(" and p.codsecao in (") + Marcadores(qsizetype(secoes.size())) + u')';
         }
     }
     if (f.estoqueNegativo)

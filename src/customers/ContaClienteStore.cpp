@@ -1,4 +1,5 @@
 #include "ContaClienteStore.h"
+#include "Marcadores.h"
 
 #include "Texto.h"
 
@@ -205,12 +206,10 @@ Rows ContaClienteStore::detalhesClientes(const QList<int>& codclis)
 {
     if (codclis.isEmpty())
         return {};
-    QString marcas;
     Params p;
-    for (int c : codclis) {
-        marcas += marcas.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    for (int c : codclis)
         p.emplace_back(c);
-    }
+    const QString marcas = Marcadores(qsizetype(p.size()));
     return db_.query(QStringLiteral("select codcli, cliente, fantasia, contato, cpf, cnpj, ie, email, endereco, numero,"
                                     " bairro, cidade, uf, cep, tel1, tel2, tel3, dtnascimento, obs"
                                     " from cadcliente where codcli in (") +

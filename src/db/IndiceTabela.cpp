@@ -1,4 +1,5 @@
 #include "IndiceTabela.h"
+#include "Marcadores.h"
 
 #include <QDebug>
 #include <QDir>
@@ -80,14 +81,11 @@ Rows LinhasPorChave(Db& db, const QString& selecao, const QString& colunaChave, 
 {
     if (chaves.empty())
         return {};
-    QString marcas;
     Params params;
     params.reserve(chaves.size());
-    for (qint32 k : chaves) {
-        marcas += marcas.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    for (qint32 k : chaves)
         params.push_back(int(k));
-    }
-    Rows lidas = db.query(selecao + colunaChave + QStringLiteral(" in (") + marcas + u')', params);
+    Rows lidas = db.query(selecao + colunaChave + QStringLiteral(" in (") + Marcadores(qsizetype(params.size())) + u')', params);
     std::unordered_map<qint32, size_t> onde;
     for (size_t i = 0; i < lidas.size(); ++i)
         onde.emplace(qint32(lidas[i].integer(colunaResultado)), i);

@@ -1,4 +1,5 @@
 #include "FinanceStore.h"
+#include "Marcadores.h"
 
 #include "Caixa.h"
 #include "Formato.h"
@@ -97,14 +98,6 @@ constexpr auto kFechaDia =
 constexpr auto kLancamento =
     u"insert into fincaixamov (codfilial, data, hora, tipo, valor, motivo, codusur, usuario)"
     u" values (?, ?, current_time, ?, ?, ?, ?, ?)";
-
-QString marcas(qsizetype n)
-{
-    QString m;
-    for (qsizetype i = 0; i < n; ++i)
-        m += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return m;
-}
 
 QString valorTexto(Decimal v) { return FormatMoeda(v); }
 
@@ -225,7 +218,7 @@ ResultadoBaixa FinanceStore::baixa(const PedidoBaixa& p, const OperadorFinanceir
         Params chaves;
         for (const Liquidacao::Titulo& t : p.titulos)
             chaves.emplace_back(t.codrec);
-        const Rows travados = db_.query(QString::fromUtf16(kTravaTitulos).arg(marcas(qsizetype(chaves.size()))), chaves);
+        const Rows travados = db_.query(QString::fromUtf16(kTravaTitulos).arg(Marcadores(qsizetype(chaves.size()))), chaves);
         std::map<qint64, Row> porChave;
         for (const Row& r : travados)
             porChave[r.integer(u"codrec")] = r;
@@ -318,7 +311,7 @@ void FinanceStore::estorna(qint64 codbaixa, const QString& motivo, const Operado
         }
         std::map<qint64, Row> contas;
         if (!todos.empty())
-            for (const Row& r : db_.query(QString::fromUtf16(kTravaContas).arg(marcas(qsizetype(todos.size()))), todos))
+            for (const Row& r : db_.query(QString::fromUtf16(kTravaContas).arg(Marcadores(qsizetype(todos.size()))), todos))
                 contas[r.integer(u"codrec")] = r;
         for (const Row& i : itens) {
             const qint64 codrec = i.integer(u"codrec");
@@ -345,7 +338,7 @@ void FinanceStore::estorna(qint64 codbaixa, const QString& motivo, const Operado
             db_.exec(kApagaCredito, {b.integer(u"codcredito")});
         }
         if (!restos.empty())
-            db_.exec(QString::fromUtf16(kApagaRestos).arg(marcas(qsizetype(restos.size()))), restos);
+            db_.exec(QString::fromUtf16(kApagaRestos).arg(Marcadores(qsizetype(restos.size()))), restos);
         db_.exec(kRestaura, {codbaixa});
         db_.exec(kMarcaEstorno, {op.codusur, op.usuario, m, codbaixa});
         db_.exec(kLog, {QStringLiteral("ESTORNO DA BAIXA %1 USUARIO %2 MOTIVO %3").arg(codbaixa).arg(op.usuario, m).left(500)});

@@ -1,4 +1,5 @@
 #include "QueryStore.h"
+#include "Marcadores.h"
 
 #include "IndiceProdutos.h"
 #include "Texto.h"
@@ -97,12 +98,9 @@ QString contem(const QString& t) { return u'%' + EscaparLike(t) + u'%'; }
 // "?,?,?" for an IN list of keys, each key bound as a value.
 QString ListaDeChaves(const std::vector<qint32>& chaves, Params& params)
 {
-    QStringList marcas;
-    for (qint32 k : chaves) {
-        marcas << QStringLiteral("?");
+    for (qint32 k : chaves)
         params.push_back(int(k));
-    }
-    return marcas.join(u',');
+    return Marcadores(qsizetype(chaves.size()));
 }
 QString comeca(const QString& t) { return EscaparLike(t) + u'%'; }
 

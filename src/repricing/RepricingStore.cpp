@@ -1,4 +1,5 @@
 #include "RepricingStore.h"
+#include "Marcadores.h"
 
 #include "Texto.h"
 
@@ -59,14 +60,6 @@ const QString kVez = QStringLiteral("tressolas.reajuste");
 constexpr int kBlocoResumo = 5000;
 
 QString ident(const QString& coluna) { return u'`' + coluna + u'`'; }
-
-QString marcadores(qsizetype n)
-{
-    QString s;
-    for (qsizetype i = 0; i < n; ++i)
-        s += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return s;
-}
 
 std::optional<Decimal> decimalOuNada(const Row& r, const QString& coluna)
 {
@@ -224,7 +217,7 @@ QString RepricingStore::condicoes(const FiltroReajuste& f, Params& params)
         if (ss.empty()) {
             w += QStringLiteral(" and 1 = 0");
         } else {
-            w += QStringLiteral(" and p.codsecao in (") + marcadores(qsizetype(ss.size())) + u')';
+            w += QStringLiteral(" and p.codsecao in (") + Marcadores(qsizetype(ss.size())) + u')';
             for (const Row& r : ss)
                 params.push_back(r.integer(u"codsecao"));
         }
@@ -375,7 +368,7 @@ PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QStrin
                 ks.push_back(k.integer(u"codprod"));
             const Rows linhas =
                 db_.query(QStringLiteral("select ") + colunasSelecionadas(r.colunas)
-                              + QStringLiteral(" from cadprod p where p.codprod in (") + marcadores(qsizetype(ks.size()))
+                              + QStringLiteral(" from cadprod p where p.codprod in (") + Marcadores(qsizetype(ks.size()))
                               + QStringLiteral(") order by p.codprod for update"),
                           ks);
             std::map<int, std::vector<std::optional<Decimal>>> novos;
@@ -435,7 +428,7 @@ PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QStri
             QString sql = QStringLiteral("select p.codprod");
             for (const QString& c : colunas)
                 sql += QStringLiteral(", p.") + ident(c);
-            sql += QStringLiteral(" from cadprod p where p.codprod in (") + marcadores(qsizetype(ks.size()))
+            sql += QStringLiteral(" from cadprod p where p.codprod in (") + Marcadores(qsizetype(ks.size()))
                    + QStringLiteral(") order by p.codprod for update");
             QHash<int, Row> atuais;
             for (const Row& row : db_.query(sql, ks))

@@ -1,4 +1,5 @@
 #include "ResellerStore.h"
+#include "Marcadores.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -121,17 +122,7 @@ constexpr auto kRanking =
     u" WHERE m.status='F' AND m.codfilial=? AND m.dtacerto BETWEEN ? AND ?"
     u" GROUP BY m.codcli, c.cliente ORDER BY vendido DESC, m.codcli LIMIT ?";
 
-// "(?, ?), (?, ?)" for n groups.
-QString grupos(QStringView grupo, size_t n)
-{
-    QStringList g;
-    g.reserve(qsizetype(n));
-    for (size_t k = 0; k < n; ++k)
-        g << grupo.toString();
-    return g.join(QStringLiteral(", "));
-}
-
-QString multi(QStringView sql, QStringView grupo, size_t n) { return sql.toString().arg(grupos(grupo, n)); }
+QString multi(QStringView sql, QStringView grupo, size_t n) { return sql.toString().arg(Marcadores(qsizetype(n), grupo)); }
 
 std::vector<revenda::Faixa> lerFaixas(const Rows& rows)
 {

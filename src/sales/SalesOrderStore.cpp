@@ -1,4 +1,5 @@
 #include "SalesOrderStore.h"
+#include "Marcadores.h"
 
 #include "Formato.h"
 
@@ -469,15 +470,12 @@ QString citado(const QString& nome)
 void ultimaVenda(Db& db, qint64 numped)
 {
     Params codigos;
-    QStringList marcas;
-    for (const Row& r : db.query(kProdutosDoPedido, {numped})) {
+    for (const Row& r : db.query(kProdutosDoPedido, {numped}))
         codigos.push_back(r.integer(u"codprod"));
-        marcas << QStringLiteral("?");
-    }
     if (codigos.empty())
         return;
     db.exec(QStringLiteral("UPDATE cadprod SET dtultvenda=CURRENT_DATE WHERE codprod IN (%1) ORDER BY codprod")
-                .arg(marcas.join(QLatin1Char(','))),
+                .arg(Marcadores(qsizetype(codigos.size()))),
             codigos);
 }
 
