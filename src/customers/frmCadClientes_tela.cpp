@@ -1,5 +1,6 @@
 // The customer register's widgets: the pages, the field table, the list page, and the one place where signals are connected.
 #include "frmCadClientes.h"
+#include "BotaoDoPainel.h"
 
 #include "Grade.h"
 
@@ -201,12 +202,7 @@ void TfrmCadClientes::montarTela()
 void TfrmCadClientes::montarBotoes()
 {
     auto botao = [&](QPushButton*& b, const char* nome, const char* texto, int tecla) {
-        b = new QPushButton(QString::fromUtf8(texto), Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, QString::fromUtf8(texto), tecla);
     };
     botao(btnNovo, "btnNovo", "Novo [F1]", Qt::Key_F1);
     botao(btnAlterar, "btnAlterar", "Editar [F2]", Qt::Key_F2);

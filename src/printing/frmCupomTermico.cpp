@@ -1,4 +1,5 @@
 #include "frmCupomTermico.h"
+#include "BotaoDoPainel.h"
 
 #include "AppContext.h"
 #include "Campos.h"
@@ -15,12 +16,7 @@ TfrmCupomTermico::TfrmCupomTermico(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TfrmCupomTermico"));
     auto botao = [this](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
-        b = new QPushButton(texto, Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, texto, tecla);
     };
     botao(btnEnviar, "btnEnviar", QStringLiteral("Enviar Novamente [F5]"), Qt::Key_F5);
     Panel1Layout->addStretch();

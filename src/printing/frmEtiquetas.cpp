@@ -1,4 +1,5 @@
 #include "frmEtiquetas.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "Grade.h"
@@ -36,12 +37,7 @@ TfrmEtiquetas::TfrmEtiquetas(AppContext& context, QWidget* parent)
 void TfrmEtiquetas::montarTela()
 {
     auto botao = [this](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
-        b = new QPushButton(texto, Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, texto, tecla);
     };
     botao(btnImprimir, "btnImprimir", QStringLiteral("Imprimir [F5]"), Qt::Key_F5);
     botao(btnPedido, "btnPedido", QStringLiteral("Itens do Pedido [F9]"), Qt::Key_F9);

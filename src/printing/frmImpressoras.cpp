@@ -1,4 +1,5 @@
 #include "frmImpressoras.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "EscPos.h"
@@ -48,12 +49,7 @@ TfrmImpressoras::TfrmImpressoras(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TfrmImpressoras"));
     auto botao = [this](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
-        b = new QPushButton(texto, Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, texto, tecla);
     };
     botao(btnSalvar, "btnSalvar", QStringLiteral("Salvar [F5]"), Qt::Key_F5);
     botao(btnImprimirTeste, "btnImprimirTeste", QStringLiteral("Imprimir Teste [F9]"), Qt::Key_F9);

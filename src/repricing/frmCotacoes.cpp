@@ -1,4 +1,5 @@
 #include "frmCotacoes.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "Formato.h"
@@ -67,12 +68,7 @@ bool TfrmCotacoes::PodeAlterar(const AppContext& ctx)
 void TfrmCotacoes::montarTela()
 {
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
-        b = new QPushButton(texto, Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, texto, tecla);
     };
     botao(btnGravar, "btnGravar", QStringLiteral("Gravar [F5]"), Qt::Key_F5);
     Panel1Layout->addStretch();

@@ -1,5 +1,6 @@
 // Building the repricing screen's widgets and the one place that connects them.
 #include "frmReajustePrecos.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "Grade.h"
@@ -22,12 +23,7 @@
 void TfrmReajustePrecos::montarTela()
 {
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, int tecla) {
-        b = new QPushButton(texto, Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, texto, tecla);
     };
     botao(btnVisualizar, "btnVisualizar", QStringLiteral("Visualizar [F2]"), Qt::Key_F2);
     botao(btnAplicar, "btnAplicar", QStringLiteral("Aplicar [F5]"), Qt::Key_F5);

@@ -1,4 +1,5 @@
 #include "frmMaletas.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "Grade.h"
@@ -39,12 +40,7 @@ TfrmMaletas::~TfrmMaletas() = default;
 void TfrmMaletas::montarTela()
 {
     auto botao = [&](QPushButton*& b, const char* nome, const char* texto, int tecla) {
-        b = new QPushButton(QString::fromUtf8(texto), Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, QString::fromUtf8(texto), tecla);
     };
     botao(btnConfirmar, "btnConfirmar", "Confirmar [F5]", Qt::Key_F5);
     botao(btnRemover, "btnRemover", "Remover peça [F8]", Qt::Key_F8);

@@ -1,4 +1,5 @@
 #include "frmPerfilRevendedora.h"
+#include "BotaoDoPainel.h"
 
 #include "Campos.h"
 #include "Formato.h"
@@ -31,12 +32,7 @@ TfrmPerfilRevendedora::TfrmPerfilRevendedora(AppContext& context, QWidget* paren
 {
     setObjectName(QStringLiteral("TfrmPerfilRevendedora"));
     auto botao = [&](QPushButton*& b, const char* nome, const char* t, int tecla) {
-        b = new QPushButton(QString::fromUtf8(t), Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, QString::fromUtf8(t), tecla);
     };
     botao(btnSalvar, "btnSalvar", "Salvar [F5]", Qt::Key_F5);
     Panel1Layout->addStretch();

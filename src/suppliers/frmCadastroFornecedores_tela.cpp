@@ -1,6 +1,7 @@
 // The supplier register's widgets: the field table, the pages, the list, the
 // payables page and the one place where signals are connected.
 #include "frmCadastroFornecedores_p.h"
+#include "BotaoDoPainel.h"
 
 #include "Grade.h"
 
@@ -105,12 +106,7 @@ void TfrmCadastroFornecedores::montarTela()
 void TfrmCadastroFornecedores::montarBotoes()
 {
     auto botao = [&](QPushButton*& b, const char* nome, const char* texto, int tecla) {
-        b = new QPushButton(QString::fromUtf8(texto), Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, QString::fromUtf8(texto), tecla);
     };
     botao(btnNovo, "btnNovo", "Novo [F1]", Qt::Key_F1);
     botao(btnAlterar, "btnAlterar", "Editar [F2]", Qt::Key_F2);

@@ -1,4 +1,5 @@
 #include "frmCadastroOficina.h"
+#include "BotaoDoPainel.h"
 
 #include "Formato.h"
 #include "Grade.h"
@@ -85,12 +86,7 @@ void TfrmCadastroOficina::montarTela()
     ficha_.chave = QStringLiteral("codoficina");
 
     auto botao = [&](QPushButton*& b, const char* nome, const char* texto, int tecla) {
-        b = new QPushButton(QString::fromUtf8(texto), Panel1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(32);
-        Panel1Layout->addWidget(b);
-        bindKey(tecla, b);
+        b = BotaoDoPainel(*this, Panel1, Panel1Layout, nome, QString::fromUtf8(texto), tecla);
     };
     botao(btnNovo, "btnNovo", "Novo [F1]", Qt::Key_F1);
     botao(btnAlterar, "btnAlterar", "Editar [F2]", Qt::Key_F2);
