@@ -1,4 +1,5 @@
 #include "Danfe.h"
+#include "CodigoBarras.h"
 
 #include "Campos.h"
 #include "Decimal.h"
@@ -11,37 +12,21 @@
 
 namespace nfe {
 
+// The DANFE draws bar and space widths: the shared Code 128 encoder's modules
+// in set C, as runs.
 std::vector<int> Code128C(const QString& digitos)
 {
-    static const char* const padroes[] = {
-        "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-        "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-        "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-        "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-        "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-        "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-        "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-        "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-        "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-        "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-        "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
     std::vector<int> m;
     if (digitos.isEmpty() || digitos.size() % 2) return m;
     for (QChar c : digitos)
         if (!c.isDigit()) return m;
-    auto poe = [&](int simbolo) {
-        for (const char* p = padroes[simbolo]; *p; ++p) m.push_back(*p - '0');
-    };
-    constexpr int kInicioC = 105, kParada = 106;
-    poe(kInicioC);
-    int soma = kInicioC;
-    for (int i = 0; i < digitos.size(); i += 2) {
-        const int v = digitos.mid(i, 2).toInt();
-        soma += v * (i / 2 + 1);
-        poe(v);
+    const QString modulos = barras::modulos128(barras::valores128({{'C', digitos}}));
+    for (qsizetype i = 0; i < modulos.size();) {
+        qsizetype j = i;
+        while (j < modulos.size() && modulos[j] == modulos[i]) ++j;
+        m.push_back(int(j - i));
+        i = j;
     }
-    poe(soma % 103);
-    poe(kParada);
     return m;
 }
 
