@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include "ImpressosMaleta.h"
 
 #include "Extenso.h"
@@ -251,13 +252,21 @@ void ImprimeRanking(TextReport& rep, const Row& empresa, const Rows& ranking, QD
     rep.close();
 }
 
+namespace {
+// Row 1 of a sheet: the column titles, bold on grey with borders.
+void cabecalhoPlanilha(Spreadsheet& xls, std::initializer_list<const char*> titulos)
+{
+    int c = 0;
+    for (const char* t : titulos)
+        xls.setCell(1, ++c, QString::fromUtf8(t));
+    xls.range(1, 1, 1, c).bold().fill(QColor(0xC0C0C0)).borders();
+}
+}  // namespace
+
 bool ExportaControle(const Rows& abertas, const QString& path, QString* erro)
 {
     Spreadsheet xls(QStringLiteral("Maletas em aberto"));
-    const char* cab[] = {"Maleta", "Revendedora", "Emissão", "Vencimento", "Dias", "Peças", "Valor"};
-    for (int c = 0; c < 7; ++c)
-        xls.setCell(1, c + 1, QString::fromUtf8(cab[c]));
-    xls.range(1, 1, 1, 7).bold().fill(QColor(0xC0C0C0)).borders();
+    cabecalhoPlanilha(xls, {"Maleta", "Revendedora", "Emissão", "Vencimento", "Dias", "Peças", "Valor"});
     int l = 2;
     for (const Row& r : abertas) {
         xls.setCell(l, 1, r.integer(u"codmaleta"));
@@ -281,10 +290,7 @@ bool ExportaControle(const Rows& abertas, const QString& path, QString* erro)
 bool ExportaRanking(const Rows& ranking, const QString& path, QString* erro)
 {
     Spreadsheet xls(QStringLiteral("Ranking"));
-    const char* cab[] = {"Revendedora", "Maletas", "Peças enviadas", "Peças devolvidas", "Devolução %", "Vendido", "Comissão"};
-    for (int c = 0; c < 7; ++c)
-        xls.setCell(1, c + 1, QString::fromUtf8(cab[c]));
-    xls.range(1, 1, 1, 7).bold().fill(QColor(0xC0C0C0)).borders();
+    cabecalhoPlanilha(xls, {"Revendedora", "Maletas", "Peças enviadas", "Peças devolvidas", "Devolução %", "Vendido", "Comissão"});
     int l = 2;
     for (const Row& r : ranking) {
         xls.setCell(l, 1, r.text(u"cliente"));
