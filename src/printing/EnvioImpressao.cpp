@@ -18,6 +18,8 @@ EnvioImpressao::EnvioImpressao(const Settings& settings, QObject* parent)
     : QObject(parent), settings_(settings), relogio_(new QTimer(this))
 {
     relogio_->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the printer gets the whole time the message promises.
+    relogio_->setTimerType(Qt::PreciseTimer);
     connect(relogio_, &QTimer::timeout, this, [this] { concluir(false, msgSemResposta(destino_)); });
 }
 
