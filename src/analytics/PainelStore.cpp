@@ -3,7 +3,9 @@
 #include "Formato.h"
 
 #include <QHash>
+#include <array>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -44,14 +46,31 @@ constexpr auto kVendasPorMes =
     " FROM pedido p" NF_CANCELADA
     " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY p.dtpedido";
-// Ranked first, named after: the names are read for twenty rows only.
-constexpr auto kTopProdutos =
+// Ranked first, named after: the names are read for twenty rows only. The
+// detail statement; the screen reads kTopProdutos, which takes the period's
+// whole months from painel_produto_mes (kept by the database's triggers) and
+// only the days at its edges from the items, merged before ranking.
+constexpr auto kTopProdutosDetalhe =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT i.codprod AS codigo, SUM(" SINAL " * i.qt) AS qt, SUM(" SINAL " * i.vlliq) AS valor,"
     " SUM(" SINAL " * i.vlcusto) AS custo"
     " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
     " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
+    " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// The summary keeps a missing product as 0 and counts the items, so that a
+// product whose items all left it drops out as it does from the detail.
+constexpr auto kTopProdutos =
+    u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo FROM ("
+    " SELECT s.codprod AS codigo, SUM(s.qt) AS qt, SUM(s.valor) AS valor, SUM(s.custo) AS custo, SUM(s.itens) AS itens"
+    " FROM painel_produto_mes s WHERE s.mes BETWEEN ? AND ? AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT IFNULL(i.codprod, 0), SUM(" SINAL " * i.qt), SUM(" SINAL " * i.vlliq), SUM(" SINAL " * i.vlcusto), COUNT(*)"
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE (p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?) AND " VALIDO " AND" PEDIDO_CONTA
+    " GROUP BY IFNULL(i.codprod, 0)) u"
+    " GROUP BY u.codigo HAVING SUM(u.itens) > 0 ORDER BY valor DESC, u.codigo LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
@@ -100,29 +119,45 @@ constexpr auto kRecebiveis =
 // The pieces of the open bags: out of the branch stock while the reseller
 // holds them, at cost and at the bag's price.
 #define NA_MALETA "(IFNULL(i.qt,0) - IFNULL(i.qtdevolvida,0) - IFNULL(i.qtbaixada,0))"
-constexpr auto kValorEstoque =
-    u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome,"
-    " t.qt, t.custo, t.venda FROM ("
-    " SELECT c.coddepto, c.codsecao, SUM(e.qt) AS qt, ROUND(SUM(e.qt * IFNULL(c.pcusto,0)), 2) AS custo,"
-    " ROUND(SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), 2) AS venda"
-    " FROM estoquef e JOIN cadprod c ON c.codprod = e.codprod"
-    " WHERE e.qt > 0 AND (? = 0 OR e.codfilial = ?) AND IFNULL(c.Excluido,'N') <> 'S'"
-    " GROUP BY c.coddepto, c.codsecao) t"
-    " LEFT JOIN caddepartamento d ON d.coddepto = t.coddepto LEFT JOIN cadsecao s ON s.codsecao = t.codsecao"
-    " UNION ALL"
-    " SELECT 1, 'EM OFICINAS', IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina)),"
-    " SUM(" PENDENTE "), ROUND(SUM(" PENDENTE " * IFNULL(m.pcusto,0)), 2), 0"
-    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria"
-    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
-    " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0"
-    " GROUP BY et.codoficina, f.fornecedor"
-    " UNION ALL"
-    " SELECT 2, 'EM MALETAS', CONCAT('MALETAS ABERTAS: ', COUNT(DISTINCT m.codmaleta)),"
-    " SUM(" NA_MALETA "), ROUND(SUM(" NA_MALETA " * IFNULL(c.pcusto,0)), 2), ROUND(SUM(" NA_MALETA " * IFNULL(i.punit,0)), 2)"
-    " FROM maleta m JOIN maletaitens i ON i.codmaleta = m.codmaleta LEFT JOIN cadprod c ON c.codprod = i.codprod"
-    " WHERE m.status = 'A' AND (? = 0 OR m.codfilial = ?) AND " NA_MALETA " > 0"
-    " HAVING COUNT(*) > 0"
-    " ORDER BY parte, grupo, nome";
+// The branch stock's part as the detail gives it (the reference the summary
+// is checked against).
+#define ESTOQUE_DETALHE                                                                                \
+    " SELECT c.coddepto, c.codsecao, SUM(e.qt) AS qt, ROUND(SUM(e.qt * IFNULL(c.pcusto,0)), 2) AS custo,"  \
+    " ROUND(SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), 2) AS venda"                                   \
+    " FROM estoquef e JOIN cadprod c ON c.codprod = e.codprod"                                         \
+    " WHERE e.qt > 0 AND (? = 0 OR e.codfilial = ?) AND IFNULL(c.Excluido,'N') <> 'S'"                 \
+    " GROUP BY c.coddepto, c.codsecao"
+// The same from painel_estoque (kept by the database's triggers), summed over
+// the connections' rows and rounded only here; -1 stands for no department
+// or section. A section whose stock rows all left it drops out.
+#define ESTOQUE_RESUMO                                                                                 \
+    " SELECT NULLIF(e.coddepto, -1) AS coddepto, NULLIF(e.codsecao, -1) AS codsecao, SUM(e.qt) AS qt,"  \
+    " ROUND(SUM(e.custo), 2) AS custo, ROUND(SUM(e.venda), 2) AS venda"                                \
+    " FROM painel_estoque e WHERE (? = 0 OR e.codfilial = ?)"                                          \
+    " GROUP BY e.coddepto, e.codsecao HAVING SUM(e.linhas) > 0"
+#define VALOR_ESTOQUE(PARTE)                                                                           \
+    u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome," \
+    " t.qt, t.custo, t.venda FROM (" PARTE ") t"                                                       \
+    " LEFT JOIN caddepartamento d ON d.coddepto = t.coddepto LEFT JOIN cadsecao s ON s.codsecao = t.codsecao" \
+    " UNION ALL" \
+    " SELECT 1, 'EM OFICINAS', IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina))," \
+    " SUM(" PENDENTE "), ROUND(SUM(" PENDENTE " * IFNULL(m.pcusto,0)), 2), 0" \
+    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria" \
+    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina" \
+    " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0" \
+    " GROUP BY et.codoficina, f.fornecedor" \
+    " UNION ALL" \
+    " SELECT 2, 'EM MALETAS', CONCAT('MALETAS ABERTAS: ', COUNT(DISTINCT m.codmaleta))," \
+    " SUM(" NA_MALETA "), ROUND(SUM(" NA_MALETA " * IFNULL(c.pcusto,0)), 2), ROUND(SUM(" NA_MALETA " * IFNULL(i.punit,0)), 2)" \
+    " FROM maleta m JOIN maletaitens i ON i.codmaleta = m.codmaleta LEFT JOIN cadprod c ON c.codprod = i.codprod" \
+    " WHERE m.status = 'A' AND (? = 0 OR m.codfilial = ?) AND " NA_MALETA " > 0" \
+    " HAVING COUNT(*) > 0" \
+    " ORDER BY parte, grupo, nome"
+constexpr auto kValorEstoque = VALOR_ESTOQUE(ESTOQUE_RESUMO);
+constexpr auto kValorEstoqueDetalhe = VALOR_ESTOQUE(ESTOQUE_DETALHE);
+#undef VALOR_ESTOQUE
+#undef ESTOQUE_RESUMO
+#undef ESTOQUE_DETALHE
 #undef PENDENTE
 #undef NA_MALETA
 
@@ -149,6 +184,17 @@ constexpr auto kOficinasMes =
     " GROUP BY et.codoficina, f.fornecedor, YEAR(et.dtestoque) * 100 + MONTH(et.dtestoque)"
     " ORDER BY nome, et.codoficina";
 #undef PESO
+
+// Folding the connections' rows of painel_estoque into conexao 0.
+constexpr auto kLinhasConexoes = u"SELECT COUNT(*) FROM painel_estoque WHERE conexao <> 0";
+constexpr auto kLinhasParaDobrar =
+    u"SELECT conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas FROM painel_estoque WHERE conexao <> 0"
+    " ORDER BY conexao, codfilial, coddepto, codsecao FOR UPDATE SKIP LOCKED";
+constexpr auto kApagaDobrada = u"DELETE FROM painel_estoque WHERE conexao = ? AND codfilial = ? AND coddepto = ? AND codsecao = ?";
+constexpr auto kSomaDobrada =
+    u"INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas) VALUES (0, ?, ?, ?, ?, ?, ?, ?)"
+    " ON DUPLICATE KEY UPDATE qt = qt + VALUES(qt), custo = custo + VALUES(custo), venda = venda + VALUES(venda),"
+    " linhas = linhas + VALUES(linhas)";
 
 constexpr auto kGravaTolerancia = u"UPDATE cadfornec SET PercToleranciaPerda = ? WHERE codfornec = ?";
 constexpr auto kExisteOficina = u"SELECT COUNT(*) FROM cadfornec WHERE codfornec = ?";
@@ -312,14 +358,60 @@ void preencheTop(Figura& fig, const Rows& rows)
 }
 }  // namespace
 
-Figura PainelStore::topProdutos(const FiltroPainel& f)
+namespace {
+// A period's whole months (first, last as YYYYMM; first > last when none)
+// and the days before and after them, which only the detail has.
+struct Partes {
+    int mesDe = 1, mesAte = 0;
+    QDate antesDe, antesAte, depoisDe, depoisAte;  // empty ranges: de > ate
+};
+
+Partes partes(const FiltroPainel& f)
+{
+    Partes p;
+    const QDate vazio = QDate(1900, 1, 2), vazioAte = QDate(1900, 1, 1);
+    p.antesDe = p.depoisDe = vazio;
+    p.antesAte = p.depoisAte = vazioAte;
+    if (!f.de.isValid() || !f.ate.isValid() || f.de > f.ate)
+        return p;
+    const QDate primeiro = f.de.day() == 1 ? f.de : QDate(f.de.year(), f.de.month(), 1).addMonths(1);
+    const QDate fimUltimo = f.ate.day() == f.ate.daysInMonth() ? f.ate : QDate(f.ate.year(), f.ate.month(), 1).addDays(-1);
+    if (primeiro > fimUltimo) {
+        p.antesDe = f.de;
+        p.antesAte = f.ate;
+        return p;
+    }
+    p.mesDe = painel::chaveMes(primeiro);
+    p.mesAte = painel::chaveMes(fimUltimo);
+    if (f.de < primeiro) {
+        p.antesDe = f.de;
+        p.antesAte = primeiro.addDays(-1);
+    }
+    if (f.ate > fimUltimo) {
+        p.depoisDe = fimUltimo.addDays(1);
+        p.depoisAte = f.ate;
+    }
+    return p;
+}
+}  // namespace
+
+Figura PainelStore::topProdutos(const FiltroPainel& f) { return topProdutos(f, false); }
+Figura PainelStore::topProdutosDetalhe(const FiltroPainel& f) { return topProdutos(f, true); }
+
+Figura PainelStore::topProdutos(const FiltroPainel& f, bool detalhe)
 {
     Figura fig = topBase();
     fig.chave = QStringLiteral("produtos");
     fig.titulo = QStringLiteral("Os %1 produtos de maior valor vendido (%2)").arg(kTop).arg(periodo(f));
     fig.colunas = {QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Valor"), QStringLiteral("Custo"),
                    QStringLiteral("Margem %")};
-    preencheTop(fig, db_.query(kTopProdutos, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    if (detalhe) {
+        preencheTop(fig, db_.query(kTopProdutosDetalhe, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    } else {
+        const Partes p = partes(f);
+        preencheTop(fig, db_.query(kTopProdutos, {p.mesDe, p.mesAte, f.codfilial, f.codfilial, p.antesDe, p.antesAte, p.depoisDe,
+                                                  p.depoisAte, f.codfilial, f.codfilial, kTop}));
+    }
     fig.nota = QStringLiteral("Valor dos itens, antes do desconto do pedido; devoluções e trocas descontadas.");
     return fig;
 }
@@ -410,9 +502,39 @@ Figura PainelStore::recebiveis(const FiltroPainel& f)
     return fig;
 }
 
-Figura PainelStore::valorEstoque(const FiltroPainel& f)
+Figura PainelStore::valorEstoque(const FiltroPainel& f) { return valorEstoque(f, false); }
+Figura PainelStore::valorEstoqueDetalhe(const FiltroPainel& f) { return valorEstoque(f, true); }
+
+int PainelStore::dobraEstoque(int minimo)
 {
-    const Rows rows = db_.query(kValorEstoque, {f.codfilial, f.codfilial, f.codfilial, f.codfilial, f.codfilial});
+    if (db_.scalar(kLinhasConexoes).toLongLong() < minimo)
+        return 0;
+    // Rows a writer holds now are skipped: folding never waits for a stock
+    // move or a repricing, and they are folded another time.
+    return db_.transact([&] {
+        const Rows rows = db_.query(kLinhasParaDobrar);
+        std::map<std::tuple<qint64, qint64, qint64>, std::array<Decimal, 3>> soma;
+        std::map<std::tuple<qint64, qint64, qint64>, qint64> linhas;
+        for (const Row& r : rows) {
+            const auto chave = std::make_tuple(r.integer(u"codfilial"), r.integer(u"coddepto"), r.integer(u"codsecao"));
+            auto& v = soma[chave];
+            v[0] += r.decimal(u"qt");
+            v[1] += r.decimal(u"custo");
+            v[2] += r.decimal(u"venda");
+            linhas[chave] += r.integer(u"linhas");
+        }
+        for (const Row& r : rows)
+            db_.exec(kApagaDobrada, {r.integer(u"conexao"), r.integer(u"codfilial"), r.integer(u"coddepto"), r.integer(u"codsecao")});
+        for (const auto& [chave, v] : soma)
+            db_.exec(kSomaDobrada, {std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), v[0], v[1], v[2], linhas[chave]});
+        return int(rows.size());
+    });
+}
+
+Figura PainelStore::valorEstoque(const FiltroPainel& f, bool detalhe)
+{
+    const Rows rows =
+        db_.query(detalhe ? kValorEstoqueDetalhe : kValorEstoque, {f.codfilial, f.codfilial, f.codfilial, f.codfilial, f.codfilial});
     Figura fig;
     fig.chave = QStringLiteral("estoque");
     fig.titulo = QStringLiteral("Valor do estoque por departamento e seção");

@@ -23,7 +23,7 @@ namespace Upgrade {
 
 // Bump this (and the number in src/db/schema/00_versao.sql, which stamps
 // new databases) whenever the schema files gain a table, column or index.
-inline constexpr int kVersaoEsquema = 4;
+inline constexpr int kVersaoEsquema = 5;
 
 // Where the SQL files are: $TRESSOLAS_SQL_DIR, else the installed copy
 // (<prefix>/share/tressolas/sql beside <prefix>/bin). Empty when neither is
@@ -31,7 +31,8 @@ inline constexpr int kVersaoEsquema = 4;
 QString PastaSql(const QString& executableDir);
 
 // The statements of a script in the mariadb client's syntax (";" ends a
-// statement; comments are dropped; quotes and backticks are respected).
+// statement, or what a DELIMITER line sets; comments are dropped; quotes and
+// backticks are respected).
 QStringList Comandos(QStringView script);
 
 // The version recorded in the database; 0 for a database older than the
