@@ -3,6 +3,7 @@
 #include "Formato.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <tuple>
@@ -58,13 +59,22 @@ constexpr auto kTopProdutosDetalhe =
     " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
-// The summary keeps a missing product as 0 and counts the items, so that a
-// product whose items all left it drops out as it does from the detail.
+// The summaries keep a missing product as 0 and count the items, so that a
+// product whose items all left it drops out as it does from the detail. The
+// whole months come from their years (all of them: the years less the
+// months outside the period) and from the months added (+) or taken away
+// (-); see partes() below.
+#define MESES_MAIS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
+#define MESES_MENOS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 constexpr auto kTopProdutos =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo FROM ("
     " SELECT s.codprod AS codigo, SUM(s.qt) AS qt, SUM(s.valor) AS valor, SUM(s.custo) AS custo, SUM(s.itens) AS itens"
-    " FROM painel_produto_mes s WHERE s.mes BETWEEN ? AND ? AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " FROM painel_produto_ano s WHERE s.ano BETWEEN ? AND ? AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT s.codprod, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)), SUM(IF(" MESES_MAIS ", s.valor, -s.valor)),"
+    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)), SUM(IF(" MESES_MAIS ", s.itens, -s.itens))"
+    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
     " UNION ALL"
     " SELECT IFNULL(i.codprod, 0), SUM(" SINAL " * i.qt), SUM(" SINAL " * i.vlliq), SUM(" SINAL " * i.vlcusto), COUNT(*)"
     " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
@@ -72,6 +82,8 @@ constexpr auto kTopProdutos =
     " GROUP BY IFNULL(i.codprod, 0)) u"
     " GROUP BY u.codigo HAVING SUM(u.itens) > 0 ORDER BY valor DESC, u.codigo LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+#undef MESES_MAIS
+#undef MESES_MENOS
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT p.codcli AS codigo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
@@ -359,12 +371,41 @@ void preencheTop(Figura& fig, const Rows& rows)
 }  // namespace
 
 namespace {
-// A period's whole months (first, last as YYYYMM; first > last when none)
-// and the days before and after them, which only the detail has.
+// A period read from the summaries: whole years (anoDe..anoAte), months
+// added (mais) and months taken away (menos) as YYYYMM ranges, and the days
+// at its edges that are not whole months, read from the items. A range
+// whose start is past its end is empty.
 struct Partes {
-    int mesDe = 1, mesAte = 0;
-    QDate antesDe, antesAte, depoisDe, depoisAte;  // empty ranges: de > ate
+    int anoDe = 1, anoAte = 0;
+    int mais[2][2] = {{1, 0}, {1, 0}};
+    int menos[2][2] = {{1, 0}, {1, 0}};
+    QDate antesDe, antesAte, depoisDe, depoisAte;
 };
+
+// Within one year, months m1..m2: up to kMesesDiretos of them are read one
+// by one, more as the year less the others (a year's row per product costs
+// about as much to read as a few months' rows).
+constexpr int kMesesDiretos = 8;
+
+// True when the months are read as their year less the others.
+bool mesesDoAno(Partes& p, int ano, int m1, int m2, int i)
+{
+    if (m2 - m1 + 1 <= kMesesDiretos) {
+        p.mais[i][0] = ano * 100 + m1;
+        p.mais[i][1] = ano * 100 + m2;
+        return false;
+    }
+    // Only the first year can lack months before m1, only the last months after m2.
+    if (m1 > 1) {
+        p.menos[0][0] = ano * 100 + 1;
+        p.menos[0][1] = ano * 100 + m1 - 1;
+    }
+    if (m2 < 12) {
+        p.menos[1][0] = ano * 100 + m2 + 1;
+        p.menos[1][1] = ano * 100 + 12;
+    }
+    return true;
+}
 
 Partes partes(const FiltroPainel& f)
 {
@@ -381,8 +422,6 @@ Partes partes(const FiltroPainel& f)
         p.antesAte = f.ate;
         return p;
     }
-    p.mesDe = painel::chaveMes(primeiro);
-    p.mesAte = painel::chaveMes(fimUltimo);
     if (f.de < primeiro) {
         p.antesDe = f.de;
         p.antesAte = primeiro.addDays(-1);
@@ -391,6 +430,15 @@ Partes partes(const FiltroPainel& f)
         p.depoisDe = fimUltimo.addDays(1);
         p.depoisAte = f.ate;
     }
+    const int y1 = primeiro.year(), m1 = primeiro.month(), y2 = fimUltimo.year(), m2 = fimUltimo.month();
+    if (y1 == y2) {
+        if (mesesDoAno(p, y1, m1, m2, 0))
+            p.anoDe = p.anoAte = y1;
+        return p;
+    }
+    // The first year's months from m1, the last's up to m2, the years between whole.
+    p.anoDe = mesesDoAno(p, y1, m1, 12, 0) ? y1 : y1 + 1;
+    p.anoAte = mesesDoAno(p, y2, 1, m2, 1) ? y2 : y2 - 1;
     return p;
 }
 }  // namespace
@@ -409,8 +457,14 @@ Figura PainelStore::topProdutos(const FiltroPainel& f, bool detalhe)
         preencheTop(fig, db_.query(kTopProdutosDetalhe, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
     } else {
         const Partes p = partes(f);
-        preencheTop(fig, db_.query(kTopProdutos, {p.mesDe, p.mesAte, f.codfilial, f.codfilial, p.antesDe, p.antesAte, p.depoisDe,
-                                                  p.depoisAte, f.codfilial, f.codfilial, kTop}));
+        const Params mais = {p.mais[0][0], p.mais[0][1], p.mais[1][0], p.mais[1][1]};
+        Params params = {p.anoDe, p.anoAte, f.codfilial, f.codfilial};
+        for (int k = 0; k < 4; ++k)
+            params.insert(params.end(), mais.begin(), mais.end());
+        params.insert(params.end(), mais.begin(), mais.end());
+        params.insert(params.end(), {p.menos[0][0], p.menos[0][1], p.menos[1][0], p.menos[1][1], f.codfilial, f.codfilial,
+                                     p.antesDe, p.antesAte, p.depoisDe, p.depoisAte, f.codfilial, f.codfilial, kTop});
+        preencheTop(fig, db_.query(kTopProdutos, params));
     }
     fig.nota = QStringLiteral("Valor dos itens, antes do desconto do pedido; devoluções e trocas descontadas.");
     return fig;

@@ -7,7 +7,10 @@
 // its tables, columns and indexes with the target's, and adds to the target
 // exactly what is missing, with the definitions the server itself reports
 // for the scratch copy. Rows are never touched; an index whose columns
-// changed is rebuilt in one statement. Running it again finds nothing to do.
+// changed is rebuilt in one statement. Procedures and triggers missing or
+// different from the scratch copy's are made again; when the dashboard's
+// were (or its summary tables were just created), its summaries are rebuilt
+// from the detail (painel_recalcula). Running it again finds nothing to do.
 //
 // The database records the schema version it is at (table versao_esquema);
 // a program whose version is older than the database's refuses to upgrade

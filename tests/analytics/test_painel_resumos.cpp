@@ -37,6 +37,13 @@ constexpr auto kDetalheProdutos =
     " OR (p.tipopedido = 'C' AND EXISTS (SELECT 1 FROM maleta m WHERE m.numped = p.numped)))"
     " AND (p.faturado = 'S' OR EXISTS (SELECT 1 FROM confpedido k WHERE k.numped = p.numped))"
     " GROUP BY 1, 2, 3 ORDER BY 1, 2, 3";
+constexpr auto kResumoAnos =
+    u"SELECT ano, codfilial, codprod, qt, valor, custo, itens FROM painel_produto_ano"
+    " WHERE itens <> 0 OR qt <> 0 OR valor <> 0 OR custo <> 0 ORDER BY ano, codfilial, codprod";
+constexpr auto kAnosDosMeses =
+    u"SELECT mes DIV 100 AS ano, codfilial, codprod, SUM(qt) qt, SUM(valor) valor, SUM(custo) custo, SUM(itens) itens"
+    " FROM painel_produto_mes GROUP BY 1, 2, 3"
+    " HAVING SUM(itens) <> 0 OR SUM(qt) <> 0 OR SUM(valor) <> 0 OR SUM(custo) <> 0 ORDER BY 1, 2, 3";
 constexpr auto kResumoEstoque =
     u"SELECT codfilial, coddepto, codsecao, SUM(qt) qt, SUM(custo) custo, SUM(venda) venda, SUM(linhas) linhas"
     " FROM painel_estoque GROUP BY 1, 2, 3"
@@ -78,6 +85,7 @@ void confere(Db& db, const char* passo)
 {
     SCOPED_TRACE(passo);
     EXPECT_EQ(linhas(db, kResumoProdutos), linhas(db, kDetalheProdutos));
+    EXPECT_EQ(linhas(db, kResumoAnos), linhas(db, kAnosDosMeses));
     EXPECT_EQ(linhas(db, kResumoEstoque), linhas(db, kDetalheEstoque));
     PainelStore store(db);
     const QDate hoje = QDate::currentDate();
@@ -85,6 +93,12 @@ void confere(Db& db, const char* passo)
         {QDate(2024, 3, 1), QDate(2024, 3, 31)},
         {QDate(2024, 2, 10), QDate(2024, 3, 20)},
         {QDate(2023, 3, 6), QDate(2024, 3, 5)},
+        {QDate(2024, 1, 1), QDate(2024, 12, 31)},
+        {QDate(2024, 1, 15), QDate(2024, 11, 20)},
+        {QDate(2022, 7, 1), QDate(2024, 6, 30)},
+        {QDate(2022, 2, 1), QDate(2024, 11, 30)},
+        {QDate(hoje.year(), 1, 1), hoje},
+        {hoje.addYears(-2), hoje.addMonths(2)},
         {QDate(hoje.year(), hoje.month(), 1), hoje},
         {hoje.addYears(-1).addDays(1), hoje},
         {hoje.addMonths(-1).addDays(1), hoje},
@@ -177,6 +191,10 @@ TEST_F(PainelResumos, FollowEveryWriteOfTheProgram)
     confere(db(), "devolução");
     db().exec(u"UPDATE pedido SET dtpedido = '2024-03-15' WHERE numped = ?", {dev});
     confere(db(), "data mudada");
+    // Dated ahead (a pre-order): in its year's row, outside a period that
+    // ends today.
+    db().exec(u"UPDATE pedido SET dtpedido = CURRENT_DATE + INTERVAL 10 DAY WHERE numped = ?", {a});
+    confere(db(), "pedido com data futura");
 
     // An order deleted.
     const qint64 b = novoPedido(s);

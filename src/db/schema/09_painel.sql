@@ -34,6 +34,20 @@ CREATE TABLE IF NOT EXISTS painel_produto_mes (
   PRIMARY KEY (mes, codfilial, codprod)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- The same per calendar year: a year's ranking reads one row per product
+-- instead of twelve (a period of most of a year is its year less the
+-- months outside it).
+CREATE TABLE IF NOT EXISTS painel_produto_ano (
+  ano       int           NOT NULL,
+  codfilial int           NOT NULL,
+  codprod   int           NOT NULL,
+  qt        decimal(30,4) NOT NULL DEFAULT 0,
+  valor     decimal(30,4) NOT NULL DEFAULT 0,
+  custo     decimal(30,4) NOT NULL DEFAULT 0,
+  itens     int           NOT NULL DEFAULT 0,
+  PRIMARY KEY (ano, codfilial, codprod)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 -- Branch stock above zero of products not excluded, per department and
 -- section, at cost and at sale price, unrounded. Every connection adds to
 -- rows of its own (conexao = its CONNECTION_ID()), so that stock moves and
@@ -53,6 +67,28 @@ CREATE TABLE IF NOT EXISTS painel_estoque (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 DELIMITER $$
+
+-- All the items of an order into (f = 1) or out of (f = -1) a month and its
+-- year, with the order's sign: one ordered statement each, so that two saves
+-- lock the summary rows they share in the same order.
+DROP PROCEDURE IF EXISTS painel_soma_itens $$
+CREATE PROCEDURE painel_soma_itens(IN p_numped INT, IN p_mes INT, IN p_filial INT, IN p_sinal INT, IN f INT)
+BEGIN
+  INSERT INTO painel_produto_mes (mes, codfilial, codprod, qt, valor, custo, itens)
+  SELECT p_mes, p_filial, IFNULL(i.codprod, 0), f * p_sinal * IFNULL(SUM(i.qt), 0), f * p_sinal * IFNULL(SUM(i.vlliq), 0),
+         f * p_sinal * IFNULL(SUM(i.vlcusto), 0), f * COUNT(*)
+    FROM pedidoitens i WHERE i.numped = p_numped
+   GROUP BY IFNULL(i.codprod, 0) ORDER BY IFNULL(i.codprod, 0)
+  ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
+                          custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
+  INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
+  SELECT p_mes DIV 100, p_filial, IFNULL(i.codprod, 0), f * p_sinal * IFNULL(SUM(i.qt), 0),
+         f * p_sinal * IFNULL(SUM(i.vlliq), 0), f * p_sinal * IFNULL(SUM(i.vlcusto), 0), f * COUNT(*)
+    FROM pedidoitens i WHERE i.numped = p_numped
+   GROUP BY IFNULL(i.codprod, 0) ORDER BY IFNULL(i.codprod, 0)
+  ON DUPLICATE KEY UPDATE qt = painel_produto_ano.qt + VALUES(qt), valor = painel_produto_ano.valor + VALUES(valor),
+                          custo = painel_produto_ano.custo + VALUES(custo), itens = painel_produto_ano.itens + VALUES(itens);
+END $$
 
 -- Whether the order counts and under which key, from the detail (the
 -- dashboard's own rule: a sale, return or exchange once saved or invoiced, a
@@ -95,23 +131,11 @@ BEGIN
 
   IF NOT (v_tem = v_conta AND (v_conta = 0 OR (o_mes = n_mes AND o_filial = n_filial AND o_sinal = n_sinal))) THEN
     IF v_tem > 0 THEN
-      INSERT INTO painel_produto_mes (mes, codfilial, codprod, qt, valor, custo, itens)
-      SELECT o_mes, o_filial, IFNULL(i.codprod, 0), -o_sinal * IFNULL(SUM(i.qt), 0), -o_sinal * IFNULL(SUM(i.vlliq), 0),
-             -o_sinal * IFNULL(SUM(i.vlcusto), 0), -COUNT(*)
-        FROM pedidoitens i WHERE i.numped = p_numped
-       GROUP BY IFNULL(i.codprod, 0) ORDER BY IFNULL(i.codprod, 0)
-      ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
-                              custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
+      CALL painel_soma_itens(p_numped, o_mes, o_filial, o_sinal, -1);
       DELETE FROM painel_pedido WHERE numped = p_numped;
     END IF;
     IF v_conta > 0 THEN
-      INSERT INTO painel_produto_mes (mes, codfilial, codprod, qt, valor, custo, itens)
-      SELECT n_mes, n_filial, IFNULL(i.codprod, 0), n_sinal * IFNULL(SUM(i.qt), 0), n_sinal * IFNULL(SUM(i.vlliq), 0),
-             n_sinal * IFNULL(SUM(i.vlcusto), 0), COUNT(*)
-        FROM pedidoitens i WHERE i.numped = p_numped
-       GROUP BY IFNULL(i.codprod, 0) ORDER BY IFNULL(i.codprod, 0)
-      ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
-                              custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
+      CALL painel_soma_itens(p_numped, n_mes, n_filial, n_sinal, 1);
       INSERT INTO painel_pedido (numped, mes, codfilial, sinal) VALUES (p_numped, n_mes, n_filial, n_sinal);
     END IF;
   END IF;
@@ -131,83 +155,86 @@ BEGIN
             f * o_sinal * IFNULL(p_vlcusto, 0), f)
     ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
                             custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
+    INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
+    VALUES (o_mes DIV 100, o_filial, IFNULL(p_codprod, 0), f * o_sinal * IFNULL(p_qt, 0), f * o_sinal * IFNULL(p_vlliq, 0),
+            f * o_sinal * IFNULL(p_vlcusto, 0), f)
+    ON DUPLICATE KEY UPDATE qt = painel_produto_ano.qt + VALUES(qt), valor = painel_produto_ano.valor + VALUES(valor),
+                            custo = painel_produto_ano.custo + VALUES(custo), itens = painel_produto_ano.itens + VALUES(itens);
   END IF;
 END $$
 
--- Adds to this connection's row of a section. An upsert by the primary key
--- locks that row alone (no gap), so connections never wait for each other.
-DROP PROCEDURE IF EXISTS painel_soma_estoque $$
-CREATE PROCEDURE painel_soma_estoque(IN p_filial INT, IN p_depto INT, IN p_secao INT, IN p_qt DECIMAL(30,4),
-                                     IN p_custo DECIMAL(38,8), IN p_venda DECIMAL(38,8), IN p_linhas INT)
-BEGIN
-  IF p_linhas <> 0 OR p_qt <> 0 OR p_custo <> 0 OR p_venda <> 0 THEN
-    INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
-    VALUES (CONNECTION_ID(), p_filial, IFNULL(p_depto, -1), IFNULL(p_secao, -1), p_qt, p_custo, p_venda, p_linhas)
-    ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
-                            venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
-  END IF;
-END $$
-
--- A stock row's part (f = 1 adds, -1 removes), with its product's values.
+-- A stock row's change (old quantity and price of its own, new ones; an
+-- inserted row's old quantity and a deleted row's new one are 0), with its
+-- product's values, into this connection's row of the section. The upsert
+-- by the primary key locks that row alone (no gap), so connections never
+-- wait for each other here.
 DROP PROCEDURE IF EXISTS painel_estoque_linha $$
-CREATE PROCEDURE painel_estoque_linha(IN p_codprod INT, IN p_filial INT, IN p_qt DECIMAL(15,4), IN p_prunit DECIMAL(15,4), IN f INT)
+CREATE PROCEDURE painel_estoque_linha(IN p_codprod INT, IN p_filial INT, IN o_qt DECIMAL(15,4), IN o_prunit DECIMAL(15,4),
+                                      IN n_qt DECIMAL(15,4), IN n_prunit DECIMAL(15,4))
 BEGIN
   DECLARE v_tem INT DEFAULT 0;
   DECLARE v_depto, v_secao INT;
   DECLARE v_excluido CHAR(1);
   DECLARE v_pcusto, v_punit DECIMAL(15,4);
-  IF p_qt > 0 THEN
+  IF o_qt > 0 OR n_qt > 0 THEN
     -- Locked: a repricing of this product waits, or is waited for, so that
     -- its own trigger and this one never both miss the other's change.
     SELECT COUNT(*), MAX(coddepto), MAX(codsecao), MAX(Excluido), MAX(pcusto), MAX(punit)
       INTO v_tem, v_depto, v_secao, v_excluido, v_pcusto, v_punit
       FROM cadprod WHERE codprod = p_codprod LOCK IN SHARE MODE;
     IF v_tem > 0 AND IFNULL(v_excluido, 'N') <> 'S' THEN
-      CALL painel_soma_estoque(p_filial, v_depto, v_secao, f * p_qt, f * p_qt * IFNULL(v_pcusto, 0),
-                               f * p_qt * COALESCE(p_prunit, v_punit, 0), f);
+      SET o_qt = IF(o_qt > 0, o_qt, 0), n_qt = IF(n_qt > 0, n_qt, 0);
+      INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
+      VALUES (CONNECTION_ID(), p_filial, IFNULL(v_depto, -1), IFNULL(v_secao, -1), n_qt - o_qt,
+              n_qt * IFNULL(v_pcusto, 0) - o_qt * IFNULL(v_pcusto, 0),
+              n_qt * COALESCE(n_prunit, v_punit, 0) - o_qt * COALESCE(o_prunit, v_punit, 0), (n_qt > 0) - (o_qt > 0))
+      ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
+                              venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
     END IF;
   END IF;
 END $$
 
--- A product's stock rows under its old values leave, under its new ones join.
+-- A product's stock rows under its old values leave (o_tem = 1), under its
+-- new ones join (n_tem = 1): one statement per side, or one for both when
+-- only its cost or price changed. The stock rows read are locked (see
+-- painel_estoque_linha).
 DROP PROCEDURE IF EXISTS painel_estoque_produto $$
 CREATE PROCEDURE painel_estoque_produto(IN p_codprod INT, IN o_tem INT, IN o_depto INT, IN o_secao INT, IN o_excluido CHAR(1),
                                         IN o_pcusto DECIMAL(15,4), IN o_punit DECIMAL(15,4),
                                         IN n_tem INT, IN n_depto INT, IN n_secao INT, IN n_excluido CHAR(1),
                                         IN n_pcusto DECIMAL(15,4), IN n_punit DECIMAL(15,4))
 BEGIN
-  DECLARE v_fim INT DEFAULT 0;
-  DECLARE v_filial INT;
-  DECLARE v_qt, v_prunit DECIMAL(15,4);
   DECLARE o_conta, n_conta INT;
-  DECLARE c CURSOR FOR SELECT codfilial, qt, prunit FROM estoquef WHERE codprod = p_codprod AND qt > 0
-                        ORDER BY codfilial LOCK IN SHARE MODE;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_fim = 1;
   SET o_conta = o_tem > 0 AND IFNULL(o_excluido, 'N') <> 'S';
   SET n_conta = n_tem > 0 AND IFNULL(n_excluido, 'N') <> 'S';
-  IF o_conta OR n_conta THEN
-    OPEN c;
-    ler: LOOP
-      FETCH c INTO v_filial, v_qt, v_prunit;
-      IF v_fim THEN
-        LEAVE ler;
-      END IF;
-      IF o_conta AND n_conta AND IFNULL(o_depto, -1) = IFNULL(n_depto, -1) AND IFNULL(o_secao, -1) = IFNULL(n_secao, -1) THEN
-        CALL painel_soma_estoque(v_filial, n_depto, n_secao, 0,
-                                 v_qt * IFNULL(n_pcusto, 0) - v_qt * IFNULL(o_pcusto, 0),
-                                 v_qt * COALESCE(v_prunit, n_punit, 0) - v_qt * COALESCE(v_prunit, o_punit, 0), 0);
-      ELSE
-        IF o_conta THEN
-          CALL painel_soma_estoque(v_filial, o_depto, o_secao, -v_qt, -v_qt * IFNULL(o_pcusto, 0),
-                                   -v_qt * COALESCE(v_prunit, o_punit, 0), -1);
-        END IF;
-        IF n_conta THEN
-          CALL painel_soma_estoque(v_filial, n_depto, n_secao, v_qt, v_qt * IFNULL(n_pcusto, 0),
-                                   v_qt * COALESCE(v_prunit, n_punit, 0), 1);
-        END IF;
-      END IF;
-    END LOOP;
-    CLOSE c;
+  IF o_conta AND n_conta AND IFNULL(o_depto, -1) = IFNULL(n_depto, -1) AND IFNULL(o_secao, -1) = IFNULL(n_secao, -1) THEN
+    INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
+    SELECT CONNECTION_ID(), e.codfilial, IFNULL(n_depto, -1), IFNULL(n_secao, -1), 0,
+           SUM(e.qt * IFNULL(n_pcusto, 0) - e.qt * IFNULL(o_pcusto, 0)),
+           SUM(e.qt * COALESCE(e.prunit, n_punit, 0) - e.qt * COALESCE(e.prunit, o_punit, 0)), 0
+      FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
+     GROUP BY e.codfilial ORDER BY e.codfilial
+    ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
+                            venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
+  ELSE
+    IF o_conta THEN
+      INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
+      SELECT CONNECTION_ID(), e.codfilial, IFNULL(o_depto, -1), IFNULL(o_secao, -1), -SUM(e.qt),
+             -SUM(e.qt * IFNULL(o_pcusto, 0)), -SUM(e.qt * COALESCE(e.prunit, o_punit, 0)), -COUNT(*)
+        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
+       GROUP BY e.codfilial ORDER BY e.codfilial
+      ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
+                              venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
+    END IF;
+    IF n_conta THEN
+      INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
+      SELECT CONNECTION_ID(), e.codfilial, IFNULL(n_depto, -1), IFNULL(n_secao, -1), SUM(e.qt),
+             SUM(e.qt * IFNULL(n_pcusto, 0)), SUM(e.qt * COALESCE(e.prunit, n_punit, 0)), COUNT(*)
+        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
+       GROUP BY e.codfilial ORDER BY e.codfilial
+      ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
+                              venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
+    END IF;
   END IF;
 END $$
 
@@ -217,6 +244,7 @@ DROP PROCEDURE IF EXISTS painel_recalcula $$
 CREATE PROCEDURE painel_recalcula()
 BEGIN
   DELETE FROM painel_produto_mes;
+  DELETE FROM painel_produto_ano;
   DELETE FROM painel_pedido;
   DELETE FROM painel_estoque;
   INSERT INTO painel_pedido (numped, mes, codfilial, sinal)
@@ -233,6 +261,9 @@ BEGIN
          IFNULL(SUM(k.sinal * i.vlcusto), 0), COUNT(*)
     FROM painel_pedido k JOIN pedidoitens i ON i.numped = k.numped
    GROUP BY k.mes, k.codfilial, IFNULL(i.codprod, 0);
+  INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
+  SELECT m.mes DIV 100, m.codfilial, m.codprod, SUM(m.qt), SUM(m.valor), SUM(m.custo), SUM(m.itens)
+    FROM painel_produto_mes m GROUP BY m.mes DIV 100, m.codfilial, m.codprod;
   INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
   SELECT 0, e.codfilial, IFNULL(c.coddepto, -1), IFNULL(c.codsecao, -1), SUM(e.qt), SUM(e.qt * IFNULL(c.pcusto, 0)),
          SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), COUNT(*)
@@ -389,7 +420,7 @@ DROP TRIGGER IF EXISTS painel_estoquef_ai $$
 CREATE TRIGGER painel_estoquef_ai AFTER INSERT ON estoquef FOR EACH ROW
 BEGIN
   IF @tressolas_carga IS NULL THEN
-    CALL painel_estoque_linha(NEW.codprod, NEW.codfilial, NEW.qt, NEW.prunit, 1);
+    CALL painel_estoque_linha(NEW.codprod, NEW.codfilial, 0, NULL, NEW.qt, NEW.prunit);
   END IF;
 END $$
 
@@ -398,8 +429,12 @@ CREATE TRIGGER painel_estoquef_au AFTER UPDATE ON estoquef FOR EACH ROW
 BEGIN
   IF @tressolas_carga IS NULL AND NOT (OLD.codprod <=> NEW.codprod AND OLD.codfilial <=> NEW.codfilial
       AND OLD.qt <=> NEW.qt AND OLD.prunit <=> NEW.prunit) THEN
-    CALL painel_estoque_linha(OLD.codprod, OLD.codfilial, OLD.qt, OLD.prunit, -1);
-    CALL painel_estoque_linha(NEW.codprod, NEW.codfilial, NEW.qt, NEW.prunit, 1);
+    IF OLD.codprod = NEW.codprod AND OLD.codfilial = NEW.codfilial THEN
+      CALL painel_estoque_linha(NEW.codprod, NEW.codfilial, OLD.qt, OLD.prunit, NEW.qt, NEW.prunit);
+    ELSE
+      CALL painel_estoque_linha(OLD.codprod, OLD.codfilial, OLD.qt, OLD.prunit, 0, NULL);
+      CALL painel_estoque_linha(NEW.codprod, NEW.codfilial, 0, NULL, NEW.qt, NEW.prunit);
+    END IF;
   END IF;
 END $$
 
@@ -407,7 +442,7 @@ DROP TRIGGER IF EXISTS painel_estoquef_ad $$
 CREATE TRIGGER painel_estoquef_ad AFTER DELETE ON estoquef FOR EACH ROW
 BEGIN
   IF @tressolas_carga IS NULL THEN
-    CALL painel_estoque_linha(OLD.codprod, OLD.codfilial, OLD.qt, OLD.prunit, -1);
+    CALL painel_estoque_linha(OLD.codprod, OLD.codfilial, OLD.qt, OLD.prunit, 0, NULL);
   END IF;
 END $$
 
