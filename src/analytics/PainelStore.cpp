@@ -63,14 +63,14 @@ constexpr auto kTopProdutosDetalhe =
 // product whose items all left it drops out as it does from the detail. The
 // whole months come from their years (all of them: the years less the
 // months outside the period) and from the months added (+) or taken away
-// (-); see partes() below.
+// (-); see partes() below. The years' branch 0 is all branches.
 #define MESES_MAIS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 #define MESES_MENOS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 constexpr auto kTopProdutos =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo FROM ("
     " SELECT s.codprod AS codigo, SUM(s.qt) AS qt, SUM(s.valor) AS valor, SUM(s.custo) AS custo, SUM(s.itens) AS itens"
-    " FROM painel_produto_ano s WHERE s.ano BETWEEN ? AND ? AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " FROM painel_produto_ano s WHERE s.ano BETWEEN ? AND ? AND s.codfilial = ? GROUP BY s.codprod"
     " UNION ALL"
     " SELECT s.codprod, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)), SUM(IF(" MESES_MAIS ", s.valor, -s.valor)),"
     " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)), SUM(IF(" MESES_MAIS ", s.itens, -s.itens))"
@@ -458,7 +458,7 @@ Figura PainelStore::topProdutos(const FiltroPainel& f, bool detalhe)
     } else {
         const Partes p = partes(f);
         const Params mais = {p.mais[0][0], p.mais[0][1], p.mais[1][0], p.mais[1][1]};
-        Params params = {p.anoDe, p.anoAte, f.codfilial, f.codfilial};
+        Params params = {p.anoDe, p.anoAte, f.codfilial};
         for (int k = 0; k < 4; ++k)
             params.insert(params.end(), mais.begin(), mais.end());
         params.insert(params.end(), mais.begin(), mais.end());

@@ -25,7 +25,7 @@ constexpr auto kResumoProdutos =
     u"SELECT mes, codfilial, codprod, qt, valor, custo, itens FROM painel_produto_mes"
     " WHERE itens <> 0 OR qt <> 0 OR valor <> 0 OR custo <> 0 ORDER BY mes, codfilial, codprod";
 constexpr auto kDetalheProdutos =
-    u"SELECT YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido) AS mes, IFNULL(p.codfilial, -1) AS codfilial,"
+    u"SELECT YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido) AS mes, IF(IFNULL(p.codfilial, 0) = 0, -1, p.codfilial) AS codfilial,"
     " IFNULL(i.codprod, 0) AS codprod, IFNULL(SUM(IF(p.tipopedido = 'D', -1, 1) * i.qt), 0) AS qt,"
     " IFNULL(SUM(IF(p.tipopedido = 'D', -1, 1) * i.vlliq), 0) AS valor,"
     " IFNULL(SUM(IF(p.tipopedido = 'D', -1, 1) * i.vlcusto), 0) AS custo, COUNT(*) AS itens"
@@ -40,9 +40,11 @@ constexpr auto kDetalheProdutos =
 constexpr auto kResumoAnos =
     u"SELECT ano, codfilial, codprod, qt, valor, custo, itens FROM painel_produto_ano"
     " WHERE itens <> 0 OR qt <> 0 OR valor <> 0 OR custo <> 0 ORDER BY ano, codfilial, codprod";
+// Each branch's year and all branches' (branch 0).
 constexpr auto kAnosDosMeses =
-    u"SELECT mes DIV 100 AS ano, codfilial, codprod, SUM(qt) qt, SUM(valor) valor, SUM(custo) custo, SUM(itens) itens"
-    " FROM painel_produto_mes GROUP BY 1, 2, 3"
+    u"SELECT ano, codfilial, codprod, SUM(qt) qt, SUM(valor) valor, SUM(custo) custo, SUM(itens) itens FROM ("
+    " SELECT mes DIV 100 AS ano, codfilial, codprod, qt, valor, custo, itens FROM painel_produto_mes"
+    " UNION ALL SELECT mes DIV 100, 0, codprod, qt, valor, custo, itens FROM painel_produto_mes) m GROUP BY 1, 2, 3"
     " HAVING SUM(itens) <> 0 OR SUM(qt) <> 0 OR SUM(valor) <> 0 OR SUM(custo) <> 0 ORDER BY 1, 2, 3";
 constexpr auto kResumoEstoque =
     u"SELECT codfilial, coddepto, codsecao, SUM(qt) qt, SUM(custo) custo, SUM(venda) venda, SUM(linhas) linhas"
@@ -191,6 +193,12 @@ TEST_F(PainelResumos, FollowEveryWriteOfTheProgram)
     confere(db(), "devolução");
     db().exec(u"UPDATE pedido SET dtpedido = '2024-03-15' WHERE numped = ?", {dev});
     confere(db(), "data mudada");
+    // Without a branch, or branch 0: only the view of all branches shows it.
+    db().exec(u"UPDATE pedido SET codfilial = 0 WHERE numped = ?", {dev});
+    confere(db(), "filial 0");
+    db().exec(u"UPDATE pedido SET codfilial = NULL WHERE numped = ?", {dev});
+    confere(db(), "sem filial");
+    db().exec(u"UPDATE pedido SET codfilial = 2 WHERE numped = ?", {dev});
     // Dated ahead (a pre-order): in its year's row, outside a period that
     // ends today.
     db().exec(u"UPDATE pedido SET dtpedido = CURRENT_DATE + INTERVAL 10 DAY WHERE numped = ?", {a});

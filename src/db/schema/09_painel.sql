@@ -7,7 +7,8 @@
 -- followed and must call painel_recalcula() when it is done.
 --
 -- A NULL branch, department, section or product is kept as -1 (0 for the
--- product) in the keys.
+-- product) in the keys; so is an order's branch 0, which only the view of all
+-- branches shows (and painel_produto_ano uses branch 0 for that view).
 
 -- The orders that count now in painel_produto_mes, with the key their items
 -- were added under. No row: the order does not count (being typed, deleted,
@@ -36,7 +37,8 @@ CREATE TABLE IF NOT EXISTS painel_produto_mes (
 
 -- The same per calendar year: a year's ranking reads one row per product
 -- instead of twelve (a period of most of a year is its year less the
--- months outside it).
+-- months outside it). Branch 0 holds all branches together, the view the
+-- dashboard opens with.
 CREATE TABLE IF NOT EXISTS painel_produto_ano (
   ano       int           NOT NULL,
   codfilial int           NOT NULL,
@@ -82,10 +84,11 @@ BEGIN
   ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
                           custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
   INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
-  SELECT p_mes DIV 100, p_filial, IFNULL(i.codprod, 0), f * p_sinal * IFNULL(SUM(i.qt), 0),
+  SELECT p_mes DIV 100, b.codfilial, IFNULL(i.codprod, 0), f * p_sinal * IFNULL(SUM(i.qt), 0),
          f * p_sinal * IFNULL(SUM(i.vlliq), 0), f * p_sinal * IFNULL(SUM(i.vlcusto), 0), f * COUNT(*)
-    FROM pedidoitens i WHERE i.numped = p_numped
-   GROUP BY IFNULL(i.codprod, 0) ORDER BY IFNULL(i.codprod, 0)
+    FROM pedidoitens i JOIN (SELECT 0 AS codfilial UNION ALL SELECT p_filial) b
+   WHERE i.numped = p_numped
+   GROUP BY b.codfilial, IFNULL(i.codprod, 0) ORDER BY b.codfilial, IFNULL(i.codprod, 0)
   ON DUPLICATE KEY UPDATE qt = painel_produto_ano.qt + VALUES(qt), valor = painel_produto_ano.valor + VALUES(valor),
                           custo = painel_produto_ano.custo + VALUES(custo), itens = painel_produto_ano.itens + VALUES(itens);
 END $$
@@ -121,7 +124,7 @@ BEGIN
        AND NOT (v_cancelada > 0 AND v_autorizada = 0) THEN
       SET v_conta = 1;
       SET n_mes = YEAR(v_dia) * 100 + MONTH(v_dia);
-      SET n_filial = IFNULL(v_filial, -1);
+      SET n_filial = IF(IFNULL(v_filial, 0) = 0, -1, v_filial);
       SET n_sinal = IF(v_tipo = 'D', -1, 1);
     END IF;
   END IF;
@@ -156,7 +159,9 @@ BEGIN
     ON DUPLICATE KEY UPDATE qt = painel_produto_mes.qt + VALUES(qt), valor = painel_produto_mes.valor + VALUES(valor),
                             custo = painel_produto_mes.custo + VALUES(custo), itens = painel_produto_mes.itens + VALUES(itens);
     INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
-    VALUES (o_mes DIV 100, o_filial, IFNULL(p_codprod, 0), f * o_sinal * IFNULL(p_qt, 0), f * o_sinal * IFNULL(p_vlliq, 0),
+    VALUES (o_mes DIV 100, 0, IFNULL(p_codprod, 0), f * o_sinal * IFNULL(p_qt, 0), f * o_sinal * IFNULL(p_vlliq, 0),
+            f * o_sinal * IFNULL(p_vlcusto, 0), f),
+           (o_mes DIV 100, o_filial, IFNULL(p_codprod, 0), f * o_sinal * IFNULL(p_qt, 0), f * o_sinal * IFNULL(p_vlliq, 0),
             f * o_sinal * IFNULL(p_vlcusto, 0), f)
     ON DUPLICATE KEY UPDATE qt = painel_produto_ano.qt + VALUES(qt), valor = painel_produto_ano.valor + VALUES(valor),
                             custo = painel_produto_ano.custo + VALUES(custo), itens = painel_produto_ano.itens + VALUES(itens);
@@ -207,31 +212,29 @@ BEGIN
   DECLARE o_conta, n_conta INT;
   SET o_conta = o_tem > 0 AND IFNULL(o_excluido, 'N') <> 'S';
   SET n_conta = n_tem > 0 AND IFNULL(n_excluido, 'N') <> 'S';
+  -- One stock row per branch: no grouping needed.
   IF o_conta AND n_conta AND IFNULL(o_depto, -1) = IFNULL(n_depto, -1) AND IFNULL(o_secao, -1) = IFNULL(n_secao, -1) THEN
     INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
     SELECT CONNECTION_ID(), e.codfilial, IFNULL(n_depto, -1), IFNULL(n_secao, -1), 0,
-           SUM(e.qt * IFNULL(n_pcusto, 0) - e.qt * IFNULL(o_pcusto, 0)),
-           SUM(e.qt * COALESCE(e.prunit, n_punit, 0) - e.qt * COALESCE(e.prunit, o_punit, 0)), 0
-      FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
-     GROUP BY e.codfilial ORDER BY e.codfilial
+           e.qt * IFNULL(n_pcusto, 0) - e.qt * IFNULL(o_pcusto, 0),
+           e.qt * COALESCE(e.prunit, n_punit, 0) - e.qt * COALESCE(e.prunit, o_punit, 0), 0
+      FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0 ORDER BY e.codfilial
     ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
                             venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
   ELSE
     IF o_conta THEN
       INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
-      SELECT CONNECTION_ID(), e.codfilial, IFNULL(o_depto, -1), IFNULL(o_secao, -1), -SUM(e.qt),
-             -SUM(e.qt * IFNULL(o_pcusto, 0)), -SUM(e.qt * COALESCE(e.prunit, o_punit, 0)), -COUNT(*)
-        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
-       GROUP BY e.codfilial ORDER BY e.codfilial
+      SELECT CONNECTION_ID(), e.codfilial, IFNULL(o_depto, -1), IFNULL(o_secao, -1), -e.qt,
+             -e.qt * IFNULL(o_pcusto, 0), -e.qt * COALESCE(e.prunit, o_punit, 0), -1
+        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0 ORDER BY e.codfilial
       ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
                               venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
     END IF;
     IF n_conta THEN
       INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
-      SELECT CONNECTION_ID(), e.codfilial, IFNULL(n_depto, -1), IFNULL(n_secao, -1), SUM(e.qt),
-             SUM(e.qt * IFNULL(n_pcusto, 0)), SUM(e.qt * COALESCE(e.prunit, n_punit, 0)), COUNT(*)
-        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0
-       GROUP BY e.codfilial ORDER BY e.codfilial
+      SELECT CONNECTION_ID(), e.codfilial, IFNULL(n_depto, -1), IFNULL(n_secao, -1), e.qt,
+             e.qt * IFNULL(n_pcusto, 0), e.qt * COALESCE(e.prunit, n_punit, 0), 1
+        FROM estoquef e WHERE e.codprod = p_codprod AND e.qt > 0 ORDER BY e.codfilial
       ON DUPLICATE KEY UPDATE qt = painel_estoque.qt + VALUES(qt), custo = painel_estoque.custo + VALUES(custo),
                               venda = painel_estoque.venda + VALUES(venda), linhas = painel_estoque.linhas + VALUES(linhas);
     END IF;
@@ -248,7 +251,8 @@ BEGIN
   DELETE FROM painel_pedido;
   DELETE FROM painel_estoque;
   INSERT INTO painel_pedido (numped, mes, codfilial, sinal)
-  SELECT p.numped, YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido), IFNULL(p.codfilial, -1), IF(p.tipopedido = 'D', -1, 1)
+  SELECT p.numped, YEAR(p.dtpedido) * 100 + MONTH(p.dtpedido), IF(IFNULL(p.codfilial, 0) = 0, -1, p.codfilial),
+         IF(p.tipopedido = 'D', -1, 1)
     FROM pedido p
    WHERE p.dtpedido IS NOT NULL
      AND (IFNULL(NULLIF(p.tipopedido, ''), 'I') IN ('I', 'E', 'P', 'R', 'D')
@@ -264,6 +268,9 @@ BEGIN
   INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
   SELECT m.mes DIV 100, m.codfilial, m.codprod, SUM(m.qt), SUM(m.valor), SUM(m.custo), SUM(m.itens)
     FROM painel_produto_mes m GROUP BY m.mes DIV 100, m.codfilial, m.codprod;
+  INSERT INTO painel_produto_ano (ano, codfilial, codprod, qt, valor, custo, itens)
+  SELECT a.ano, 0, a.codprod, SUM(a.qt), SUM(a.valor), SUM(a.custo), SUM(a.itens)
+    FROM painel_produto_ano a WHERE a.codfilial <> 0 GROUP BY a.ano, a.codprod;
   INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas)
   SELECT 0, e.codfilial, IFNULL(c.coddepto, -1), IFNULL(c.codsecao, -1), SUM(e.qt), SUM(e.qt * IFNULL(c.pcusto, 0)),
          SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), COUNT(*)
