@@ -314,6 +314,14 @@ TEST_F(PainelResumos, RepricingAndStockMovesDoNotWaitForEachOther)
 // nothing to do.
 TEST_F(PainelResumos, UpgradeOfAnOldDatabaseFillsTheSummaries)
 {
+    // A database made by scripts/db (the mariadb client) has exactly the
+    // procedures and triggers the upgrade would make.
+    {
+        const auto r0 = Upgrade::Atualizar(db(), TestDb::sqlDir(), QStringLiteral("9.9"));
+        ASSERT_TRUE(r0.ok()) << r0.erro.toStdString();
+        EXPECT_TRUE(r0.feitos.isEmpty()) << r0.feitos.join(u'\n').toStdString();
+    }
+
     TestDb antigo(TestDb::WithDemo);
     Db& a = antigo.db();
     for (const Row& r : a.query(u"SELECT trigger_name n FROM information_schema.triggers WHERE trigger_schema = DATABASE()"))
