@@ -64,6 +64,12 @@ constexpr auto kTopProdutosDetalhe =
 // whole months come from their years (all of them: the years less the
 // months outside the period) and from the months added (+) or taken away
 // (-); see partes() below. The years' branch 0 is all branches.
+// Days read from the items: added (the edges of a period whose months are
+// read one by one) or taken away (the rest of an edge month whose year is
+// read whole: usually days still to come, so none).
+#define DIAS_MAIS "(p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?)"
+#define DIAS_MENOS "(p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?)"
+#define DIAS_SINAL "IF(" DIAS_MAIS ", 1, -1)"
 #define MESES_MAIS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 #define MESES_MENOS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 constexpr auto kTopProdutos =
@@ -76,14 +82,44 @@ constexpr auto kTopProdutos =
     " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)), SUM(IF(" MESES_MAIS ", s.itens, -s.itens))"
     " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
     " UNION ALL"
-    " SELECT IFNULL(i.codprod, 0), SUM(" SINAL " * i.qt), SUM(" SINAL " * i.vlliq), SUM(" SINAL " * i.vlcusto), COUNT(*)"
+    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
+    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
     " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
-    " WHERE (p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?) AND " VALIDO " AND" PEDIDO_CONTA
+    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY IFNULL(i.codprod, 0)) u"
     " GROUP BY u.codigo HAVING SUM(u.itens) > 0 ORDER BY valor DESC, u.codigo LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// A period read from one year: only the products its months and edge days
+// touch (c) need the year's row and their part summed; every other product's
+// value is its year's, so the best of those are the first of the year's
+// ranking that are not in c. The year's rows are not all read.
+constexpr auto kTopProdutosUmAno =
+    u"WITH c AS (SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo, SUM(u.itens) AS itens FROM ("
+    " SELECT s.codprod AS codigo, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)) AS qt, SUM(IF(" MESES_MAIS ", s.valor, -s.valor)) AS valor,"
+    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)) AS custo, SUM(IF(" MESES_MAIS ", s.itens, -s.itens)) AS itens"
+    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
+    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
+    " GROUP BY IFNULL(i.codprod, 0)) u GROUP BY u.codigo)"
+    " SELECT t.codigo, cp.descricao AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT x.codigo, x.qt, x.valor, x.custo FROM ("
+    " SELECT c.codigo, c.qt + IFNULL(y.qt, 0) AS qt, c.valor + IFNULL(y.valor, 0) AS valor, c.custo + IFNULL(y.custo, 0) AS custo,"
+    " c.itens + IFNULL(y.itens, 0) AS itens"
+    " FROM c LEFT JOIN painel_produto_ano y ON y.ano = ? AND y.codfilial = ? AND y.codprod = c.codigo"
+    " UNION ALL"
+    " SELECT * FROM (SELECT s.codprod, s.qt, s.valor, s.custo, s.itens FROM painel_produto_ano s"
+    " WHERE s.ano = ? AND s.codfilial = ? AND s.itens > 0 AND NOT EXISTS (SELECT 1 FROM c WHERE c.codigo = s.codprod)"
+    " ORDER BY s.valor DESC, s.codprod LIMIT ?) a) x"
+    " WHERE x.itens > 0 ORDER BY x.valor DESC, x.codigo LIMIT ?) t"
+    " LEFT JOIN cadprod cp ON cp.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
 #undef MESES_MAIS
 #undef MESES_MENOS
+#undef DIAS_MAIS
+#undef DIAS_MENOS
+#undef DIAS_SINAL
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT p.codcli AS codigo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
@@ -379,7 +415,8 @@ struct Partes {
     int anoDe = 1, anoAte = 0;
     int mais[2][2] = {{1, 0}, {1, 0}};
     int menos[2][2] = {{1, 0}, {1, 0}};
-    QDate antesDe, antesAte, depoisDe, depoisAte;
+    QDate antesDe, antesAte, depoisDe, depoisAte;     // days added
+    QDate tiraDe[2], tiraAte[2];                       // days taken away
 };
 
 // Within one year, months m1..m2: up to kMesesDiretos of them are read one
@@ -411,8 +448,8 @@ Partes partes(const FiltroPainel& f)
 {
     Partes p;
     const QDate vazio = QDate(1900, 1, 2), vazioAte = QDate(1900, 1, 1);
-    p.antesDe = p.depoisDe = vazio;
-    p.antesAte = p.depoisAte = vazioAte;
+    p.antesDe = p.depoisDe = p.tiraDe[0] = p.tiraDe[1] = vazio;
+    p.antesAte = p.depoisAte = p.tiraAte[0] = p.tiraAte[1] = vazioAte;
     if (!f.de.isValid() || !f.ate.isValid() || f.de > f.ate)
         return p;
     const QDate primeiro = f.de.day() == 1 ? f.de : QDate(f.de.year(), f.de.month(), 1).addMonths(1);
@@ -431,14 +468,37 @@ Partes partes(const FiltroPainel& f)
         p.depoisAte = f.ate;
     }
     const int y1 = primeiro.year(), m1 = primeiro.month(), y2 = fimUltimo.year(), m2 = fimUltimo.month();
+    bool ano1 = false, ano2 = false;
     if (y1 == y2) {
-        if (mesesDoAno(p, y1, m1, m2, 0))
+        ano1 = ano2 = mesesDoAno(p, y1, m1, m2, 0);
+        if (ano1)
             p.anoDe = p.anoAte = y1;
-        return p;
+    } else {
+        // The first year's months from m1, the last's up to m2, the years between whole.
+        ano1 = mesesDoAno(p, y1, m1, 12, 0);
+        ano2 = mesesDoAno(p, y2, 1, m2, 1);
+        p.anoDe = ano1 ? y1 : y1 + 1;
+        p.anoAte = ano2 ? y2 : y2 - 1;
     }
-    // The first year's months from m1, the last's up to m2, the years between whole.
-    p.anoDe = mesesDoAno(p, y1, m1, 12, 0) ? y1 : y1 + 1;
-    p.anoAte = mesesDoAno(p, y2, 1, m2, 1) ? y2 : y2 - 1;
+    // An edge month inside a year read whole: the year less the month's
+    // other days, instead of less the month plus the edge days.
+    if (ano1 && f.de < primeiro && f.de.year() == y1) {
+        const QDate inicio(f.de.year(), f.de.month(), 1);
+        p.menos[0][0] = y1 * 100 + 1;
+        p.menos[0][1] = y1 * 100 + f.de.month() - 1;
+        p.tiraDe[0] = inicio;
+        p.tiraAte[0] = f.de.addDays(-1);
+        p.antesDe = vazio;
+        p.antesAte = vazioAte;
+    }
+    if (ano2 && f.ate > fimUltimo && f.ate.year() == y2) {
+        p.menos[1][0] = y2 * 100 + f.ate.month() + 1;
+        p.menos[1][1] = y2 * 100 + 12;
+        p.tiraDe[1] = f.ate.addDays(1);
+        p.tiraAte[1] = QDate(f.ate.year(), f.ate.month(), f.ate.daysInMonth());
+        p.depoisDe = vazio;
+        p.depoisAte = vazioAte;
+    }
     return p;
 }
 }  // namespace
@@ -458,13 +518,33 @@ Figura PainelStore::topProdutos(const FiltroPainel& f, bool detalhe)
     } else {
         const Partes p = partes(f);
         const Params mais = {p.mais[0][0], p.mais[0][1], p.mais[1][0], p.mais[1][1]};
+        const Params dias = {p.antesDe, p.antesAte, p.depoisDe, p.depoisAte};
+        const Params meses = [&] {
+            Params m;
+            for (int k = 0; k < 5; ++k)  // the four sums and the filter's first half
+                m.insert(m.end(), mais.begin(), mais.end());
+            m.insert(m.end(), {p.menos[0][0], p.menos[0][1], p.menos[1][0], p.menos[1][1], f.codfilial, f.codfilial});
+            return m;
+        }();
+        const Params itens = [&] {
+            Params d;
+            for (int k = 0; k < 5; ++k)  // the four sums and the filter's first half
+                d.insert(d.end(), dias.begin(), dias.end());
+            d.insert(d.end(), {p.tiraDe[0], p.tiraAte[0], p.tiraDe[1], p.tiraAte[1], f.codfilial, f.codfilial});
+            return d;
+        }();
         Params params = {p.anoDe, p.anoAte, f.codfilial};
-        for (int k = 0; k < 4; ++k)
-            params.insert(params.end(), mais.begin(), mais.end());
-        params.insert(params.end(), mais.begin(), mais.end());
-        params.insert(params.end(), {p.menos[0][0], p.menos[0][1], p.menos[1][0], p.menos[1][1], f.codfilial, f.codfilial,
-                                     p.antesDe, p.antesAte, p.depoisDe, p.depoisAte, f.codfilial, f.codfilial, kTop});
-        preencheTop(fig, db_.query(kTopProdutos, params));
+        params.insert(params.end(), meses.begin(), meses.end());
+        params.insert(params.end(), itens.begin(), itens.end());
+        params.push_back(kTop);
+        if (p.anoDe == p.anoAte) {
+            Params um = meses;
+            um.insert(um.end(), itens.begin(), itens.end());
+            um.insert(um.end(), {p.anoDe, f.codfilial, p.anoDe, f.codfilial, kTop, kTop});
+            preencheTop(fig, db_.query(kTopProdutosUmAno, um));
+        } else {
+            preencheTop(fig, db_.query(kTopProdutos, params));
+        }
     }
     fig.nota = QStringLiteral("Valor dos itens, antes do desconto do pedido; devoluções e trocas descontadas.");
     return fig;

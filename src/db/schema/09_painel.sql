@@ -47,7 +47,10 @@ CREATE TABLE IF NOT EXISTS painel_produto_ano (
   valor     decimal(30,4) NOT NULL DEFAULT 0,
   custo     decimal(30,4) NOT NULL DEFAULT 0,
   itens     int           NOT NULL DEFAULT 0,
-  PRIMARY KEY (ano, codfilial, codprod)
+  PRIMARY KEY (ano, codfilial, codprod),
+  -- A year's products in ranking order: the top of those the period's other
+  -- parts do not touch is read without reading the rest.
+  KEY idx_painel_produto_ano_valor (ano, codfilial, valor DESC, codprod)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Branch stock above zero of products not excluded, per department and
