@@ -121,7 +121,9 @@ class Server:
         # then built in one sorted pass; the unique ones are checked there.
         drop, add = self.secondary_indexes(database, table) if rebuild_indexes else ("", "")
         statement = (
-            "SET SESSION unique_checks=0, foreign_key_checks=0;\n"
+            # The dashboard's summary triggers stand aside (@tressolas_carga);
+            # painel_recalcula() builds the summaries once everything is in.
+            "SET SESSION unique_checks=0, foreign_key_checks=0;\nSET @tressolas_carga = 1;\n"
             + (f"ALTER TABLE `{table}` {drop};\n" if drop else "")
             + f"LOAD DATA LOCAL INFILE '{path}' INTO TABLE `{table}` CHARACTER SET utf8mb4 "
             "FIELDS TERMINATED BY '\\t' ESCAPED BY '\\\\' LINES TERMINATED BY '\\n' "
@@ -1095,6 +1097,9 @@ def main():
     finally:
         if not args.keep_files:
             shutil.rmtree(folder, ignore_errors=True)
+    # The dashboard's summaries from the loaded detail (the loads did not
+    # follow them).
+    server.sql("SET SESSION innodb_lock_wait_timeout = 3600;\nCALL painel_recalcula();\n", database)
     t_loaded = time.monotonic() - started
 
     busy = gen.busiest_product(server, database)
@@ -1116,7 +1121,7 @@ def main():
     })
     server.sql("DELETE FROM bench_meta;\n" +
                multi_insert("bench_meta", ["name", "value"], sorted(meta.items())) + "ANALYZE TABLE cadprod, cadcliente, "
-               "pedido, pedidoitens, estoquef, estoquefilial, extratoitens, contasreceber;\n", database)
+               "pedido, pedidoitens, estoquef, estoquefilial, extratoitens, contasreceber, painel_produto_mes, painel_estoque;\n", database)
 
     loads = {t: (rows, secs) for t, rows, secs in loader.report}
     print(f"\nBanco {database}: escala {args.scale}, semente {args.seed}, dia {args.today.isoformat()}")

@@ -66,6 +66,8 @@ void CargaPainel::executar(ConnectionParams p, FiltroPainel f, Decimal toleranci
         PainelStore store(db);
         for (int i = 0; i < painel::kFiguras && !parar->load(); ++i) {
             try {
+                if (i == painel::Estoque)
+                    store.dobraEstoque();
                 Figura fig = painel::calcula(store, i, f, tolerancia);
                 entrega([this, i, fig] { emit figuraPronta(i, fig); });
             } catch (const DbError& e) {

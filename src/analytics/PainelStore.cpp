@@ -3,7 +3,10 @@
 #include "Formato.h"
 
 #include <QHash>
+#include <algorithm>
+#include <array>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -44,8 +47,11 @@ constexpr auto kVendasPorMes =
     " FROM pedido p" NF_CANCELADA
     " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY p.dtpedido";
-// Ranked first, named after: the names are read for twenty rows only.
-constexpr auto kTopProdutos =
+// Ranked first, named after: the names are read for twenty rows only. The
+// detail statement; the screen reads kTopProdutos, which takes the period's
+// whole months from painel_produto_mes (kept by the database's triggers) and
+// only the days at its edges from the items, merged before ranking.
+constexpr auto kTopProdutosDetalhe =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT i.codprod AS codigo, SUM(" SINAL " * i.qt) AS qt, SUM(" SINAL " * i.vlliq) AS valor,"
     " SUM(" SINAL " * i.vlcusto) AS custo"
@@ -53,6 +59,67 @@ constexpr auto kTopProdutos =
     " WHERE p.dtpedido BETWEEN ? AND ? AND " VALIDO " AND" PEDIDO_CONTA
     " GROUP BY i.codprod ORDER BY valor DESC, i.codprod LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// The summaries keep a missing product as 0 and count the items, so that a
+// product whose items all left it drops out as it does from the detail. The
+// whole months come from their years (all of them: the years less the
+// months outside the period) and from the months added (+) or taken away
+// (-); see partes() below. The years' branch 0 is all branches.
+// Days read from the items: added (the edges of a period whose months are
+// read one by one) or taken away (the rest of an edge month whose year is
+// read whole: usually days still to come, so none).
+#define DIAS_MAIS "(p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?)"
+#define DIAS_MENOS "(p.dtpedido BETWEEN ? AND ? OR p.dtpedido BETWEEN ? AND ?)"
+#define DIAS_SINAL "IF(" DIAS_MAIS ", 1, -1)"
+#define MESES_MAIS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
+#define MESES_MENOS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
+constexpr auto kTopProdutos =
+    u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo FROM ("
+    " SELECT s.codprod AS codigo, SUM(s.qt) AS qt, SUM(s.valor) AS valor, SUM(s.custo) AS custo, SUM(s.itens) AS itens"
+    " FROM painel_produto_ano s WHERE s.ano BETWEEN ? AND ? AND s.codfilial = ? GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT s.codprod, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)), SUM(IF(" MESES_MAIS ", s.valor, -s.valor)),"
+    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)), SUM(IF(" MESES_MAIS ", s.itens, -s.itens))"
+    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
+    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
+    " GROUP BY IFNULL(i.codprod, 0)) u"
+    " GROUP BY u.codigo HAVING SUM(u.itens) > 0 ORDER BY valor DESC, u.codigo LIMIT ?) t"
+    " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+// A period read from one year: only the products its months and edge days
+// touch (c) need the year's row and their part summed; every other product's
+// value is its year's, so the best of those are the first of the year's
+// ranking that are not in c. The year's rows are not all read.
+constexpr auto kTopProdutosUmAno =
+    u"WITH c AS (SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo, SUM(u.itens) AS itens FROM ("
+    " SELECT s.codprod AS codigo, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)) AS qt, SUM(IF(" MESES_MAIS ", s.valor, -s.valor)) AS valor,"
+    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)) AS custo, SUM(IF(" MESES_MAIS ", s.itens, -s.itens)) AS itens"
+    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
+    " UNION ALL"
+    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
+    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
+    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
+    " GROUP BY IFNULL(i.codprod, 0)) u GROUP BY u.codigo)"
+    " SELECT t.codigo, cp.descricao AS nome, t.qt, t.valor, t.custo FROM ("
+    " SELECT x.codigo, x.qt, x.valor, x.custo FROM ("
+    " SELECT c.codigo, c.qt + IFNULL(y.qt, 0) AS qt, c.valor + IFNULL(y.valor, 0) AS valor, c.custo + IFNULL(y.custo, 0) AS custo,"
+    " c.itens + IFNULL(y.itens, 0) AS itens"
+    " FROM c LEFT JOIN painel_produto_ano y ON y.ano = ? AND y.codfilial = ? AND y.codprod = c.codigo"
+    " UNION ALL"
+    " SELECT * FROM (SELECT s.codprod, s.qt, s.valor, s.custo, s.itens FROM painel_produto_ano s"
+    " WHERE s.ano = ? AND s.codfilial = ? AND s.itens > 0 AND NOT EXISTS (SELECT 1 FROM c WHERE c.codigo = s.codprod)"
+    " ORDER BY s.valor DESC, s.codprod LIMIT ?) a) x"
+    " WHERE x.itens > 0 ORDER BY x.valor DESC, x.codigo LIMIT ?) t"
+    " LEFT JOIN cadprod cp ON cp.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
+#undef MESES_MAIS
+#undef MESES_MENOS
+#undef DIAS_MAIS
+#undef DIAS_MENOS
+#undef DIAS_SINAL
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT p.codcli AS codigo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
@@ -100,29 +167,45 @@ constexpr auto kRecebiveis =
 // The pieces of the open bags: out of the branch stock while the reseller
 // holds them, at cost and at the bag's price.
 #define NA_MALETA "(IFNULL(i.qt,0) - IFNULL(i.qtdevolvida,0) - IFNULL(i.qtbaixada,0))"
-constexpr auto kValorEstoque =
-    u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome,"
-    " t.qt, t.custo, t.venda FROM ("
-    " SELECT c.coddepto, c.codsecao, SUM(e.qt) AS qt, ROUND(SUM(e.qt * IFNULL(c.pcusto,0)), 2) AS custo,"
-    " ROUND(SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), 2) AS venda"
-    " FROM estoquef e JOIN cadprod c ON c.codprod = e.codprod"
-    " WHERE e.qt > 0 AND (? = 0 OR e.codfilial = ?) AND IFNULL(c.Excluido,'N') <> 'S'"
-    " GROUP BY c.coddepto, c.codsecao) t"
-    " LEFT JOIN caddepartamento d ON d.coddepto = t.coddepto LEFT JOIN cadsecao s ON s.codsecao = t.codsecao"
-    " UNION ALL"
-    " SELECT 1, 'EM OFICINAS', IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina)),"
-    " SUM(" PENDENTE "), ROUND(SUM(" PENDENTE " * IFNULL(m.pcusto,0)), 2), 0"
-    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria"
-    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina"
-    " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0"
-    " GROUP BY et.codoficina, f.fornecedor"
-    " UNION ALL"
-    " SELECT 2, 'EM MALETAS', CONCAT('MALETAS ABERTAS: ', COUNT(DISTINCT m.codmaleta)),"
-    " SUM(" NA_MALETA "), ROUND(SUM(" NA_MALETA " * IFNULL(c.pcusto,0)), 2), ROUND(SUM(" NA_MALETA " * IFNULL(i.punit,0)), 2)"
-    " FROM maleta m JOIN maletaitens i ON i.codmaleta = m.codmaleta LEFT JOIN cadprod c ON c.codprod = i.codprod"
-    " WHERE m.status = 'A' AND (? = 0 OR m.codfilial = ?) AND " NA_MALETA " > 0"
-    " HAVING COUNT(*) > 0"
-    " ORDER BY parte, grupo, nome";
+// The branch stock's part as the detail gives it (the reference the summary
+// is checked against).
+#define ESTOQUE_DETALHE                                                                                \
+    " SELECT c.coddepto, c.codsecao, SUM(e.qt) AS qt, ROUND(SUM(e.qt * IFNULL(c.pcusto,0)), 2) AS custo,"  \
+    " ROUND(SUM(e.qt * COALESCE(e.prunit, c.punit, 0)), 2) AS venda"                                   \
+    " FROM estoquef e JOIN cadprod c ON c.codprod = e.codprod"                                         \
+    " WHERE e.qt > 0 AND (? = 0 OR e.codfilial = ?) AND IFNULL(c.Excluido,'N') <> 'S'"                 \
+    " GROUP BY c.coddepto, c.codsecao"
+// The same from painel_estoque (kept by the database's triggers), summed over
+// the connections' rows and rounded only here; -1 stands for no department
+// or section. A section whose stock rows all left it drops out.
+#define ESTOQUE_RESUMO                                                                                 \
+    " SELECT NULLIF(e.coddepto, -1) AS coddepto, NULLIF(e.codsecao, -1) AS codsecao, SUM(e.qt) AS qt,"  \
+    " ROUND(SUM(e.custo), 2) AS custo, ROUND(SUM(e.venda), 2) AS venda"                                \
+    " FROM painel_estoque e WHERE (? = 0 OR e.codfilial = ?)"                                          \
+    " GROUP BY e.coddepto, e.codsecao HAVING SUM(e.linhas) > 0"
+#define VALOR_ESTOQUE(PARTE)                                                                           \
+    u"SELECT 0 AS parte, IFNULL(d.departamento, 'SEM DEPARTAMENTO') AS grupo, IFNULL(s.secao, 'SEM SEÇÃO') AS nome," \
+    " t.qt, t.custo, t.venda FROM (" PARTE ") t"                                                       \
+    " LEFT JOIN caddepartamento d ON d.coddepto = t.coddepto LEFT JOIN cadsecao s ON s.codsecao = t.codsecao" \
+    " UNION ALL" \
+    " SELECT 1, 'EM OFICINAS', IFNULL(f.fornecedor, CONCAT('OFICINA ', et.codoficina))," \
+    " SUM(" PENDENTE "), ROUND(SUM(" PENDENTE " * IFNULL(m.pcusto,0)), 2), 0" \
+    " FROM estoqueterceiro et LEFT JOIN cadprod m ON m.codprod = et.codmateria" \
+    " LEFT JOIN cadfornec f ON f.codfornec = et.codoficina" \
+    " WHERE et.status = 'E' AND ? = 0 AND " PENDENTE " > 0" \
+    " GROUP BY et.codoficina, f.fornecedor" \
+    " UNION ALL" \
+    " SELECT 2, 'EM MALETAS', CONCAT('MALETAS ABERTAS: ', COUNT(DISTINCT m.codmaleta))," \
+    " SUM(" NA_MALETA "), ROUND(SUM(" NA_MALETA " * IFNULL(c.pcusto,0)), 2), ROUND(SUM(" NA_MALETA " * IFNULL(i.punit,0)), 2)" \
+    " FROM maleta m JOIN maletaitens i ON i.codmaleta = m.codmaleta LEFT JOIN cadprod c ON c.codprod = i.codprod" \
+    " WHERE m.status = 'A' AND (? = 0 OR m.codfilial = ?) AND " NA_MALETA " > 0" \
+    " HAVING COUNT(*) > 0" \
+    " ORDER BY parte, grupo, nome"
+constexpr auto kValorEstoque = VALOR_ESTOQUE(ESTOQUE_RESUMO);
+constexpr auto kValorEstoqueDetalhe = VALOR_ESTOQUE(ESTOQUE_DETALHE);
+#undef VALOR_ESTOQUE
+#undef ESTOQUE_RESUMO
+#undef ESTOQUE_DETALHE
 #undef PENDENTE
 #undef NA_MALETA
 
@@ -149,6 +232,17 @@ constexpr auto kOficinasMes =
     " GROUP BY et.codoficina, f.fornecedor, YEAR(et.dtestoque) * 100 + MONTH(et.dtestoque)"
     " ORDER BY nome, et.codoficina";
 #undef PESO
+
+// Folding the connections' rows of painel_estoque into conexao 0.
+constexpr auto kLinhasConexoes = u"SELECT COUNT(*) FROM painel_estoque WHERE conexao <> 0";
+constexpr auto kLinhasParaDobrar =
+    u"SELECT conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas FROM painel_estoque WHERE conexao <> 0"
+    " ORDER BY conexao, codfilial, coddepto, codsecao FOR UPDATE SKIP LOCKED";
+constexpr auto kApagaDobrada = u"DELETE FROM painel_estoque WHERE conexao = ? AND codfilial = ? AND coddepto = ? AND codsecao = ?";
+constexpr auto kSomaDobrada =
+    u"INSERT INTO painel_estoque (conexao, codfilial, coddepto, codsecao, qt, custo, venda, linhas) VALUES (0, ?, ?, ?, ?, ?, ?, ?)"
+    " ON DUPLICATE KEY UPDATE qt = qt + VALUES(qt), custo = custo + VALUES(custo), venda = venda + VALUES(venda),"
+    " linhas = linhas + VALUES(linhas)";
 
 constexpr auto kGravaTolerancia = u"UPDATE cadfornec SET PercToleranciaPerda = ? WHERE codfornec = ?";
 constexpr auto kExisteOficina = u"SELECT COUNT(*) FROM cadfornec WHERE codfornec = ?";
@@ -312,14 +406,146 @@ void preencheTop(Figura& fig, const Rows& rows)
 }
 }  // namespace
 
-Figura PainelStore::topProdutos(const FiltroPainel& f)
+namespace {
+// A period read from the summaries: whole years (anoDe..anoAte), months
+// added (mais) and months taken away (menos) as YYYYMM ranges, and the days
+// at its edges that are not whole months, read from the items. A range
+// whose start is past its end is empty.
+struct Partes {
+    int anoDe = 1, anoAte = 0;
+    int mais[2][2] = {{1, 0}, {1, 0}};
+    int menos[2][2] = {{1, 0}, {1, 0}};
+    QDate antesDe, antesAte, depoisDe, depoisAte;     // days added
+    QDate tiraDe[2], tiraAte[2];                       // days taken away
+};
+
+// Within one year, months m1..m2: up to kMesesDiretos of them are read one
+// by one, more as the year less the others (a year's row per product costs
+// about as much to read as a few months' rows).
+constexpr int kMesesDiretos = 8;
+
+// True when the months are read as their year less the others.
+bool mesesDoAno(Partes& p, int ano, int m1, int m2, int i)
+{
+    if (m2 - m1 + 1 <= kMesesDiretos) {
+        p.mais[i][0] = ano * 100 + m1;
+        p.mais[i][1] = ano * 100 + m2;
+        return false;
+    }
+    // Only the first year can lack months before m1, only the last months after m2.
+    if (m1 > 1) {
+        p.menos[0][0] = ano * 100 + 1;
+        p.menos[0][1] = ano * 100 + m1 - 1;
+    }
+    if (m2 < 12) {
+        p.menos[1][0] = ano * 100 + m2 + 1;
+        p.menos[1][1] = ano * 100 + 12;
+    }
+    return true;
+}
+
+Partes partes(const FiltroPainel& f)
+{
+    Partes p;
+    const QDate vazio = QDate(1900, 1, 2), vazioAte = QDate(1900, 1, 1);
+    p.antesDe = p.depoisDe = p.tiraDe[0] = p.tiraDe[1] = vazio;
+    p.antesAte = p.depoisAte = p.tiraAte[0] = p.tiraAte[1] = vazioAte;
+    if (!f.de.isValid() || !f.ate.isValid() || f.de > f.ate)
+        return p;
+    const QDate primeiro = f.de.day() == 1 ? f.de : QDate(f.de.year(), f.de.month(), 1).addMonths(1);
+    const QDate fimUltimo = f.ate.day() == f.ate.daysInMonth() ? f.ate : QDate(f.ate.year(), f.ate.month(), 1).addDays(-1);
+    if (primeiro > fimUltimo) {
+        p.antesDe = f.de;
+        p.antesAte = f.ate;
+        return p;
+    }
+    if (f.de < primeiro) {
+        p.antesDe = f.de;
+        p.antesAte = primeiro.addDays(-1);
+    }
+    if (f.ate > fimUltimo) {
+        p.depoisDe = fimUltimo.addDays(1);
+        p.depoisAte = f.ate;
+    }
+    const int y1 = primeiro.year(), m1 = primeiro.month(), y2 = fimUltimo.year(), m2 = fimUltimo.month();
+    bool ano1 = false, ano2 = false;
+    if (y1 == y2) {
+        ano1 = ano2 = mesesDoAno(p, y1, m1, m2, 0);
+        if (ano1)
+            p.anoDe = p.anoAte = y1;
+    } else {
+        // The first year's months from m1, the last's up to m2, the years between whole.
+        ano1 = mesesDoAno(p, y1, m1, 12, 0);
+        ano2 = mesesDoAno(p, y2, 1, m2, 1);
+        p.anoDe = ano1 ? y1 : y1 + 1;
+        p.anoAte = ano2 ? y2 : y2 - 1;
+    }
+    // An edge month inside a year read whole: the year less the month's
+    // other days, instead of less the month plus the edge days.
+    if (ano1 && f.de < primeiro && f.de.year() == y1) {
+        const QDate inicio(f.de.year(), f.de.month(), 1);
+        p.menos[0][0] = y1 * 100 + 1;
+        p.menos[0][1] = y1 * 100 + f.de.month() - 1;
+        p.tiraDe[0] = inicio;
+        p.tiraAte[0] = f.de.addDays(-1);
+        p.antesDe = vazio;
+        p.antesAte = vazioAte;
+    }
+    if (ano2 && f.ate > fimUltimo && f.ate.year() == y2) {
+        p.menos[1][0] = y2 * 100 + f.ate.month() + 1;
+        p.menos[1][1] = y2 * 100 + 12;
+        p.tiraDe[1] = f.ate.addDays(1);
+        p.tiraAte[1] = QDate(f.ate.year(), f.ate.month(), f.ate.daysInMonth());
+        p.depoisDe = vazio;
+        p.depoisAte = vazioAte;
+    }
+    return p;
+}
+}  // namespace
+
+Figura PainelStore::topProdutos(const FiltroPainel& f) { return topProdutos(f, false); }
+Figura PainelStore::topProdutosDetalhe(const FiltroPainel& f) { return topProdutos(f, true); }
+
+Figura PainelStore::topProdutos(const FiltroPainel& f, bool detalhe)
 {
     Figura fig = topBase();
     fig.chave = QStringLiteral("produtos");
     fig.titulo = QStringLiteral("Os %1 produtos de maior valor vendido (%2)").arg(kTop).arg(periodo(f));
     fig.colunas = {QStringLiteral("Produto"), QStringLiteral("Quantidade"), QStringLiteral("Valor"), QStringLiteral("Custo"),
                    QStringLiteral("Margem %")};
-    preencheTop(fig, db_.query(kTopProdutos, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    if (detalhe) {
+        preencheTop(fig, db_.query(kTopProdutosDetalhe, {f.de, f.ate, f.codfilial, f.codfilial, kTop}));
+    } else {
+        const Partes p = partes(f);
+        const Params mais = {p.mais[0][0], p.mais[0][1], p.mais[1][0], p.mais[1][1]};
+        const Params dias = {p.antesDe, p.antesAte, p.depoisDe, p.depoisAte};
+        const Params meses = [&] {
+            Params m;
+            for (int k = 0; k < 5; ++k)  // the four sums and the filter's first half
+                m.insert(m.end(), mais.begin(), mais.end());
+            m.insert(m.end(), {p.menos[0][0], p.menos[0][1], p.menos[1][0], p.menos[1][1], f.codfilial, f.codfilial});
+            return m;
+        }();
+        const Params itens = [&] {
+            Params d;
+            for (int k = 0; k < 5; ++k)  // the four sums and the filter's first half
+                d.insert(d.end(), dias.begin(), dias.end());
+            d.insert(d.end(), {p.tiraDe[0], p.tiraAte[0], p.tiraDe[1], p.tiraAte[1], f.codfilial, f.codfilial});
+            return d;
+        }();
+        Params params = {p.anoDe, p.anoAte, f.codfilial};
+        params.insert(params.end(), meses.begin(), meses.end());
+        params.insert(params.end(), itens.begin(), itens.end());
+        params.push_back(kTop);
+        if (p.anoDe == p.anoAte) {
+            Params um = meses;
+            um.insert(um.end(), itens.begin(), itens.end());
+            um.insert(um.end(), {p.anoDe, f.codfilial, p.anoDe, f.codfilial, kTop, kTop});
+            preencheTop(fig, db_.query(kTopProdutosUmAno, um));
+        } else {
+            preencheTop(fig, db_.query(kTopProdutos, params));
+        }
+    }
     fig.nota = QStringLiteral("Valor dos itens, antes do desconto do pedido; devoluções e trocas descontadas.");
     return fig;
 }
@@ -410,9 +636,39 @@ Figura PainelStore::recebiveis(const FiltroPainel& f)
     return fig;
 }
 
-Figura PainelStore::valorEstoque(const FiltroPainel& f)
+Figura PainelStore::valorEstoque(const FiltroPainel& f) { return valorEstoque(f, false); }
+Figura PainelStore::valorEstoqueDetalhe(const FiltroPainel& f) { return valorEstoque(f, true); }
+
+int PainelStore::dobraEstoque(int minimo)
 {
-    const Rows rows = db_.query(kValorEstoque, {f.codfilial, f.codfilial, f.codfilial, f.codfilial, f.codfilial});
+    if (db_.scalar(kLinhasConexoes).toLongLong() < minimo)
+        return 0;
+    // Rows a writer holds now are skipped: folding never waits for a stock
+    // move or a repricing, and they are folded another time.
+    return db_.transact([&] {
+        const Rows rows = db_.query(kLinhasParaDobrar);
+        std::map<std::tuple<qint64, qint64, qint64>, std::array<Decimal, 3>> soma;
+        std::map<std::tuple<qint64, qint64, qint64>, qint64> linhas;
+        for (const Row& r : rows) {
+            const auto chave = std::make_tuple(r.integer(u"codfilial"), r.integer(u"coddepto"), r.integer(u"codsecao"));
+            auto& v = soma[chave];
+            v[0] += r.decimal(u"qt");
+            v[1] += r.decimal(u"custo");
+            v[2] += r.decimal(u"venda");
+            linhas[chave] += r.integer(u"linhas");
+        }
+        for (const Row& r : rows)
+            db_.exec(kApagaDobrada, {r.integer(u"conexao"), r.integer(u"codfilial"), r.integer(u"coddepto"), r.integer(u"codsecao")});
+        for (const auto& [chave, v] : soma)
+            db_.exec(kSomaDobrada, {std::get<0>(chave), std::get<1>(chave), std::get<2>(chave), v[0], v[1], v[2], linhas[chave]});
+        return int(rows.size());
+    });
+}
+
+Figura PainelStore::valorEstoque(const FiltroPainel& f, bool detalhe)
+{
+    const Rows rows =
+        db_.query(detalhe ? kValorEstoqueDetalhe : kValorEstoque, {f.codfilial, f.codfilial, f.codfilial, f.codfilial, f.codfilial});
     Figura fig;
     fig.chave = QStringLiteral("estoque");
     fig.titulo = QStringLiteral("Valor do estoque por departamento e seção");

@@ -32,15 +32,25 @@ public:
     // Sales per month of the twelve that end with the period's, against the
     // year before.
     Figura vendasPorMes(const FiltroPainel& f);
-    // The 20 products and customers of highest sold value.
+    // The 20 products and customers of highest sold value. The products'
+    // whole months come from the summary the database's triggers keep
+    // (src/db/schema/09_painel.sql); ...Detalhe reads the items alone (the
+    // reference the summary is checked against).
     Figura topProdutos(const FiltroPainel& f);
+    Figura topProdutosDetalhe(const FiltroPainel& f);
     Figura topClientes(const FiltroPainel& f);
     // The 20 resellers whose bags settled in the period sold most.
     Figura topRevendedoras(const FiltroPainel& f);
     // Open, overdue by age band, and received in the period.
     Figura recebiveis(const FiltroPainel& f);
-    // Stock value per department and section, at cost and at sale price.
+    // Stock value per department and section, at cost and at sale price: the
+    // branch stock from the summary, ...Detalhe from the stock rows.
     Figura valorEstoque(const FiltroPainel& f);
+    Figura valorEstoqueDetalhe(const FiltroPainel& f);
+    // Folds the stock summary's rows of the connections into one set (when
+    // there are at least `minimo`), skipping the rows a writer holds now.
+    // Returns the rows folded.
+    int dobraEstoque(int minimo = kDobrarEstoque);
     // Sent, returned, lost per workshop; loss % against its tolerance
     // (its own, else toleranciaPadrao of the branch parameters).
     Figura rendimentoOficinas(const FiltroPainel& f, Decimal toleranciaPadrao);
@@ -55,8 +65,11 @@ public:
     Rows filiais();
 
     static constexpr int kTop = 20;
+    static constexpr int kDobrarEstoque = 2000;
 
 private:
+    Figura topProdutos(const FiltroPainel& f, bool detalhe);
+    Figura valorEstoque(const FiltroPainel& f, bool detalhe);
     static Figura topBase();
     Db& db_;
 };

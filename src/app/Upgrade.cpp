@@ -128,6 +128,44 @@ Definicoes LerDefinicoes(Db& db, const QString& banco, const QString& tabela)
     return d;
 }
 
+// Procedures and triggers of one database, by name, as the server writes
+// them back without their definer (the account that ran the script).
+constexpr QStringView kRotinas =
+    u"SELECT routine_name nome, routine_type tipo FROM information_schema.routines WHERE routine_schema = ? ORDER BY routine_name";
+constexpr QStringView kGatilhos =
+    u"SELECT trigger_name nome FROM information_schema.triggers WHERE trigger_schema = ? ORDER BY trigger_name";
+
+QString SemDefinidor(QString criacao)
+{
+    static const QRegularExpression definidor(QStringLiteral("^CREATE\\s+DEFINER\\s*=\\s*(`[^`]*`|'[^']*'|[^@\\s]+)@(`[^`]*`|'[^']*'|\\S+)\\s+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    criacao.replace(definidor, QStringLiteral("CREATE "));
+    return criacao.trimmed();
+}
+
+struct Rotina {
+    QString nome, tipo;  // tipo: PROCEDURE, FUNCTION or TRIGGER
+    QString criacao;
+};
+
+std::vector<Rotina> LerRotinas(Db& db, const QString& banco)
+{
+    std::vector<Rotina> out;
+    for (const Row& r : db.query(kRotinas, {banco})) {
+        Rotina x{r.text(u"nome"), r.text(u"tipo").toUpper(), QString()};
+        const Row c = db.first(QStringLiteral("SHOW CREATE %1 %2.%3").arg(x.tipo, quoted(banco), quoted(x.nome)));
+        x.criacao = SemDefinidor(c.value(x.tipo == u"FUNCTION" ? u"Create Function" : u"Create Procedure").toString());
+        out.push_back(x);
+    }
+    for (const Row& r : db.query(kGatilhos, {banco})) {
+        Rotina x{r.text(u"nome"), QStringLiteral("TRIGGER"), QString()};
+        const Row c = db.first(QStringLiteral("SHOW CREATE TRIGGER %1.%2").arg(quoted(banco), quoted(x.nome)));
+        x.criacao = SemDefinidor(c.value(u"SQL Original Statement").toString());
+        out.push_back(x);
+    }
+    return out;
+}
+
 QStringList LerArquivosSql(const QString& pasta)
 {
     QStringList comandos;
@@ -198,9 +236,24 @@ QStringList Comandos(QStringView script)
     QStringList out;
     QString atual;
     QChar aspas;
+    // Procedures and triggers hold ";" in their bodies: the script changes
+    // the terminator around them with the client's DELIMITER command.
+    QString fim = QStringLiteral(";");
+    static const QRegularExpression delimiter(QStringLiteral("^DELIMITER[ \\t]+(\\S+)[^\\n]*"),
+                                              QRegularExpression::CaseInsensitiveOption);
     const qsizetype n = script.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = script[i];
+        if (aspas.isNull() && atual.trimmed().isEmpty() && (c == u'D' || c == u'd')
+            && (i == 0 || script[i - 1] == u'\n' || script[i - 1].isSpace())) {
+            const QString resto = script.mid(i, 200).toString();
+            if (const auto m = delimiter.match(resto); m.hasMatch()) {
+                fim = m.captured(1);
+                i += m.capturedLength(0) - 1;
+                atual.clear();
+                continue;
+            }
+        }
         if (!aspas.isNull()) {
             atual += c;
             if (c == u'\\' && aspas != u'`' && i + 1 < n)
@@ -223,10 +276,11 @@ QStringList Comandos(QStringView script)
                 ++i;
             ++i;
             atual += u' ';
-        } else if (c == u';') {
+        } else if (script.mid(i).startsWith(fim)) {
             if (!atual.trimmed().isEmpty())
                 out << atual.trimmed();
             atual.clear();
+            i += fim.size() - 1;
         } else {
             atual += c;
         }
@@ -376,6 +430,43 @@ Resultado Atualizar(Db& db, const QString& pastaSql, const QString& versaoProgra
                 fez(d);
         }
 
+        // Procedures and triggers: made again when missing or different.
+        // The dashboard's summaries are then rebuilt from the detail in one
+        // transaction: the triggers are already in place, so a write made
+        // meanwhile either committed before the rebuild read it or waits for
+        // it and adds to what it built.
+        bool recalcular = false;
+        for (const QString& t : res.feitos)
+            if (t.startsWith(QStringLiteral("Tabela criada: painel_")))
+                recalcular = true;
+        etapa = QStringLiteral("comparar os procedimentos e gatilhos");
+        const std::vector<Rotina> rotinasModelo = LerRotinas(db, ref.nome());
+        QHash<QString, QString> rotinasAtuais;
+        for (const Rotina& r : LerRotinas(db, banco))
+            rotinasAtuais.insert(r.tipo + u' ' + r.nome.toLower(), r.criacao);
+        bool temRecalculo = false;
+        for (const Rotina& r : rotinasModelo) {
+            if (r.tipo == u"PROCEDURE" && r.nome.compare(u"painel_recalcula", Qt::CaseInsensitive) == 0)
+                temRecalculo = true;
+            const auto atual = rotinasAtuais.constFind(r.tipo + u' ' + r.nome.toLower());
+            if (atual != rotinasAtuais.cend() && atual.value() == r.criacao)
+                continue;
+            etapa = QStringLiteral("criar %1 %2").arg(r.tipo == u"TRIGGER" ? QStringLiteral("o gatilho") : QStringLiteral("o procedimento"), r.nome);
+            if (atual != rotinasAtuais.cend())
+                db.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(r.tipo, quoted(r.nome)));
+            db.exec(r.criacao);
+            fez(QStringLiteral("%1 %2: %3")
+                    .arg(r.tipo == u"TRIGGER" ? QStringLiteral("Gatilho") : QStringLiteral("Procedimento"),
+                         atual == rotinasAtuais.cend() ? QStringLiteral("criado") : QStringLiteral("refeito"), r.nome));
+            if (r.nome.startsWith(u"painel_", Qt::CaseInsensitive))
+                recalcular = true;
+        }
+        if (recalcular && temRecalculo) {
+            etapa = QStringLiteral("recalcular os resumos do painel");
+            db.transact([&] { db.exec(u"CALL painel_recalcula()"); });
+            fez(QStringLiteral("Resumos do painel recalculados a partir dos pedidos e do estoque"));
+        }
+
         if (res.versaoAntes < kVersaoEsquema) {
             etapa = QStringLiteral("gravar a versão do banco");
             db.exec(kGravaVersao, {kVersaoEsquema, versaoPrograma});
@@ -383,7 +474,7 @@ Resultado Atualizar(Db& db, const QString& pastaSql, const QString& versaoProgra
             fez(QStringLiteral("Versão do banco: %1 -> %2").arg(res.versaoAntes).arg(kVersaoEsquema));
         }
         if (res.feitos.isEmpty())
-            diz(QStringLiteral("Nada a atualizar: o banco já tem todas as tabelas, colunas e índices desta versão."));
+            diz(QStringLiteral("Nada a atualizar: o banco já tem todas as tabelas, colunas, índices, procedimentos e gatilhos desta versão."));
         else
             diz(QStringLiteral("Atualização concluída: %1 alteraç%2.")
                     .arg(res.feitos.size())

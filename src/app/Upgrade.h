@@ -7,7 +7,10 @@
 // its tables, columns and indexes with the target's, and adds to the target
 // exactly what is missing, with the definitions the server itself reports
 // for the scratch copy. Rows are never touched; an index whose columns
-// changed is rebuilt in one statement. Running it again finds nothing to do.
+// changed is rebuilt in one statement. Procedures and triggers missing or
+// different from the scratch copy's are made again; when the dashboard's
+// were (or its summary tables were just created), its summaries are rebuilt
+// from the detail (painel_recalcula). Running it again finds nothing to do.
 //
 // The database records the schema version it is at (table versao_esquema);
 // a program whose version is older than the database's refuses to upgrade
@@ -23,7 +26,7 @@ namespace Upgrade {
 
 // Bump this (and the number in src/db/schema/00_versao.sql, which stamps
 // new databases) whenever the schema files gain a table, column or index.
-inline constexpr int kVersaoEsquema = 4;
+inline constexpr int kVersaoEsquema = 5;
 
 // Where the SQL files are: $TRESSOLAS_SQL_DIR, else the installed copy
 // (<prefix>/share/tressolas/sql beside <prefix>/bin). Empty when neither is
@@ -31,7 +34,8 @@ inline constexpr int kVersaoEsquema = 4;
 QString PastaSql(const QString& executableDir);
 
 // The statements of a script in the mariadb client's syntax (";" ends a
-// statement; comments are dropped; quotes and backticks are respected).
+// statement, or what a DELIMITER line sets; comments are dropped; quotes and
+// backticks are respected).
 QStringList Comandos(QStringView script);
 
 // The version recorded in the database; 0 for a database older than the

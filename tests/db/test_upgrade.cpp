@@ -257,6 +257,9 @@ TEST(ComandosSql, SplitsOnSemicolonsOutsideQuotesAndComments)
         {"SELECT /* inline; 'x */ 3;", {"SELECT   3"}},
         {"SELECT 5--1;", {"SELECT 5--1"}},
         {"  ;; \n", {}},
+        // Bodies of procedures and triggers, between DELIMITER lines.
+        {"DELIMITER $$\nCREATE PROCEDURE p() BEGIN SELECT ';'; SELECT 2; END $$\n-- c;\nDROP TRIGGER x$$\ndelimiter ;\nSELECT 3;",
+         {"CREATE PROCEDURE p() BEGIN SELECT ';'; SELECT 2; END", "DROP TRIGGER x", "SELECT 3"}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Upgrade::Comandos(QString::fromUtf8(c.script)), c.esperado) << c.script;

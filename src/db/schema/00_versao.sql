@@ -15,7 +15,7 @@ CREATE TABLE IF NOT EXISTS versao_esquema (
 -- current version. An existing one without the row keeps no row, so it reads
 -- as version 0 until the upgrade has brought it up to date.
 INSERT INTO versao_esquema (id, versao, atualizado_em)
-SELECT 1, 4, NOW() FROM DUAL
+SELECT 1, 5, NOW() FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM versao_esquema)
   AND NOT EXISTS (SELECT 1 FROM information_schema.tables
                   WHERE table_schema = DATABASE() AND table_name <> 'versao_esquema');
