@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -57,13 +59,21 @@ std::optional<QString> ConsultaCadastroModel::recusa(int coluna, const QString& 
 
 void ConsultaCadastroModel::carregar(const Rows& rows)
 {
+    // The names once, in lower case, for 500 rows of ten cells.
+    static const auto nomes = [] {
+        std::array<QString, NColunas> n;
+        for (int c = 0; c < NColunas; ++c)
+            n[size_t(c)] = coluna(c).toLower();
+        return n;
+    }();
     beginResetModel();
     linhas_.clear();
+    linhas_.reserve(rows.size());
     for (const Row& r : rows) {
         Linha l;
         l.codprod = int(r.integer(u"codprod"));
         for (int c = 0; c < NColunas; ++c) {
-            const QString col = coluna(c);
+            const QString& col = nomes[size_t(c)];
             l.valores[c] = percentual(c) ? (r.isNull(col) ? QString() : FormatFloat(kMascaraPerc, r.decimal(col)))
                                          : r.text(col);
         }
