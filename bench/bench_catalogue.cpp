@@ -14,6 +14,7 @@
 #include "ProductStore.h"
 #include "ProdutoBusca.h"
 #include "ProdutoListaModel.h"
+#include "frmConsultaCadastro.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -344,7 +345,9 @@ void BM_PesquisaProduto(benchmark::State& state, const CampoBusca& c)
 }
 
 // The barcode search (descriptions that begin with the text) and the
-// fiscal-data grid (description or barcode, 500 rows and the count when cut).
+// fiscal-data grid (description or barcode): its handler, 500 rows into the
+// grid's model, and the count of a cut list, which the screen runs once the
+// page is on screen.
 void BM_PesquisaEAN13(benchmark::State& state)
 {
     bench::guard(state, [&] {
@@ -361,13 +364,27 @@ void BM_PesquisaFiscal(benchmark::State& state)
     bench::guard(state, [&] {
         ProductStore store(bench::db());
         store.usarIndice(indice());
+        ConsultaCadastroModel model;
         bench::percentiles(state, textosDe(QStringLiteral("ean13"), {"ANEL", "FOLHEADO"}), [&](const QString& t) {
-            if (store.listarFiscal(t, ProductStore::kLimitePesquisa).size() >= size_t(ProductStore::kLimitePesquisa))
-                benchmark::DoNotOptimize(store.contarFiscal(t));
+            model.carregar(store.listarFiscal(t, ProductStore::kLimitePesquisa));
         });
     });
 }
 BENCHMARK(BM_PesquisaFiscal)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PesquisaFiscal_Contagem(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        ProductStore store(bench::db());
+        store.usarIndice(indice());
+        std::vector<QString> cortadas;
+        for (const QString& t : textosDe(QStringLiteral("ean13"), {"ANEL", "FOLHEADO"}))
+            if (store.listarFiscal(t, ProductStore::kLimitePesquisa).size() >= size_t(ProductStore::kLimitePesquisa))
+                cortadas.push_back(t);
+        bench::percentiles(state, cortadas, [&](const QString& t) { benchmark::DoNotOptimize(store.contarFiscal(t)); });
+    });
+}
+BENCHMARK(BM_PesquisaFiscal_Contagem)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The material screens' searches and the duplication's, as their screens
 // run them: the first page (one row more, to tell a cut list) and, when cut,

@@ -274,6 +274,19 @@ void BM_ItensPedido1000(benchmark::State& state)
 }
 BENCHMARK(BM_ItensPedido1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The same rows with what the totals need, and the totals summed from them.
+void BM_ItensComTotais1000(benchmark::State& state)
+{
+    bench::guard(state, [&] {
+        const qint64 numped = pedidoGrande();
+        SalesOrderStore store(bench::db());
+        qint64 n = 0;
+        runCounted(state, [&](Db&) { n = qint64(store.itensComTotais(numped).itens.size()); });
+        state.counters["rows"] = double(n);
+    });
+}
+BENCHMARK(BM_ItensComTotais1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 QString moeda(Decimal d) { return FormatFloat(QStringLiteral("##,##0.00"), d); }
 QString qtTexto(Decimal d) { return FormatFloat(QStringLiteral("0.####"), d); }
 
@@ -310,21 +323,22 @@ QList<QStandardItem*> linhaDaConsulta(const Row& r)
     return CelulasItem(std::move(c));
 }
 
-// The whole grid read again, with the totals beside it; the model filled as
-// the screen fills it (PreencheItens), and the texts of the first screenful
-// made, as the view asks for them.
+// The whole grid read again with the totals beside it, in one statement as
+// the screen reads them; the model filled as the screen fills it
+// (PreencheItens), and the texts of the first screenful made, as the view
+// asks for them.
 void recarrega(SalesOrderStore& store, QStandardItemModel& model, qint64 numped)
 {
-    const Rows rows = store.itens(numped);
+    const SalesOrderStore::ItensETotais lidos = store.itensComTotais(numped);
     std::vector<QList<QStandardItem*>> linhas;
-    linhas.reserve(rows.size());
-    for (const Row& r : rows)
+    linhas.reserve(lidos.itens.size());
+    for (const Row& r : lidos.itens)
         linhas.push_back(linhaDaConsulta(r));
     PreencheItens(&model, linhas);
     for (int i = 0; i < std::min(model.rowCount(), 25); ++i)
         for (int c = 0; c < model.columnCount(); ++c)
             benchmark::DoNotOptimize(model.data(model.index(i, c)));
-    benchmark::DoNotOptimize(store.totais(numped));
+    benchmark::DoNotOptimize(lidos.totais);
 }
 
 // Opening an order of 1,000 items: the items read and turned into the grid's

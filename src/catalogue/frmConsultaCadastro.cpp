@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+
+#include <array>
 
 namespace {
 
@@ -56,13 +59,21 @@ std::optional<QString> ConsultaCadastroModel::recusa(int coluna, const QString& 
 
 void ConsultaCadastroModel::carregar(const Rows& rows)
 {
+    // The names once, in lower case, for 500 rows of ten cells.
+    static const auto nomes = [] {
+        std::array<QString, NColunas> n;
+        for (int c = 0; c < NColunas; ++c)
+            n[size_t(c)] = coluna(c).toLower();
+        return n;
+    }();
     beginResetModel();
     linhas_.clear();
+    linhas_.reserve(rows.size());
     for (const Row& r : rows) {
         Linha l;
         l.codprod = int(r.integer(u"codprod"));
         for (int c = 0; c < NColunas; ++c) {
-            const QString col = coluna(c);
+            const QString& col = nomes[size_t(c)];
             l.valores[c] = percentual(c) ? (r.isNull(col) ? QString() : FormatFloat(kMascaraPerc, r.decimal(col)))
                                          : r.text(col);
         }
@@ -214,6 +225,7 @@ TfrmConsultaCadastro::TfrmConsultaCadastro(AppContext& context, QWidget* parent)
 
 void TfrmConsultaCadastro::Pesquisar()
 {
+    const int geracao = ++geracao_;
     Rows rows;
     const QString texto = Edit1->text().trimmed();
     try {
@@ -227,18 +239,23 @@ void TfrmConsultaCadastro::Pesquisar()
         }
         return;
     }
-    // The statement reads one row more than the grid shows: a cut list says so.
+    // The statement reads one row more than the grid shows: a cut list says
+    // so at once, and how many there are in all right after the page is on
+    // screen (counting walks every product), unless the user typed on.
     const int mostradas = ProductStore::kLimitePesquisa - 1;
     if (int(rows.size()) > mostradas) {
         rows.resize(size_t(mostradas));
-        std::optional<qint64> total;
-        try {
-            total = store_.contarFiscal(texto);
-        } catch (const DbError&) {
-            total.reset();  // the line still says that the list was cut
-        }
-        lblLimite->setText(TextoDaListaCortada(mostradas, total));
+        lblLimite->setText(TextoDaListaCortada(mostradas, std::nullopt));
         lblLimite->show();
+        QTimer::singleShot(0, this, [this, geracao, texto, mostradas] {
+            if (geracao != geracao_)
+                return;
+            try {
+                lblLimite->setText(TextoDaListaCortada(mostradas, store_.contarFiscal(texto)));
+            } catch (const DbError&) {
+                // The line still says that the list was cut.
+            }
+        });
     } else {
         lblLimite->hide();
     }

@@ -77,4 +77,5 @@ private:
                  bool aoGravar);
     bool eventFilter(QObject* watched, QEvent* e) override;
     ProductStore store_;
+    int geracao_ = 0;  // searches run: a count that comes late for its search is dropped
 };

@@ -1,5 +1,7 @@
 #include "Db.h"
 
+#include <algorithm>
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -56,6 +58,13 @@ int Row::indexOf(QStringView column) const
 {
     if (!index_)
         return -1;
+    // Most names the code asks for are lower case already: looked up as they
+    // are, without two copies per cell of a thousand-row list.
+    const bool minusculas = std::all_of(column.begin(), column.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+    if (minusculas)
+        return index_->value(QString::fromRawData(column.data(), column.size()), -1);
     return index_->value(column.toString().toLower(), -1);
 }
 

@@ -61,9 +61,10 @@ constexpr auto kMatrizCondicoes =
     u" where p.revenda = 'S' and p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S' and p.descricao is not null";
 constexpr auto kMatrizPagina =
     u"select p.codprod, p.descricao, p.qtestoque, e.codfilial, e.qt from"
-    u" (select p.codprod, p.descricao, p.qtestoque from cadprod p force index (idx_cadprod_descricao)%1"
+    u" (select p.codprod, p.descricao, p.qtestoque from cadprod p%1%2"
     u" order by p.descricao, p.codprod limit ?) p"
     u" left join estoquef e on e.codprod = p.codprod order by p.descricao, p.codprod, e.codfilial";
+constexpr auto kOrdemDaMatriz = u" force index (idx_cadprod_descricao)";
 constexpr auto kMatrizContar = u"select count(*) from cadprod p%1";
 // From the index: the page's products by key, with their branch rows.
 constexpr auto kMatrizPorChave =
@@ -417,7 +418,12 @@ PaginaMatriz QueryStore::matrizPagina(const FiltroMatriz& f, const std::vector<F
         params.push_back(cursor.depoisDe->second);
     }
     params.push_back(limite + 1);  // one more says whether there is a next page
-    const Rows rows = db_.query(db_.comLimiteDeTempo(QString::fromUtf16(kMatrizPagina).arg(w), kLimiteServidorMs), params);
+    // "Código" names at most one product: its primary key answers at once,
+    // where the description's order would walk the whole index to find
+    // that nothing (or one row) matches.
+    const QString ordem = f.porCodigo ? QString() : QString::fromUtf16(kOrdemDaMatriz);
+    const Rows rows =
+        db_.query(db_.comLimiteDeTempo(QString::fromUtf16(kMatrizPagina).arg(ordem, w), kLimiteServidorMs), params);
     JuntaLinhas(rows, filiais, p.linhas);
     if (int(p.linhas.size()) > limite) {
         p.linhas.resize(size_t(limite));

@@ -129,6 +129,24 @@ constexpr auto kItens =
     u" if(ifnull(i.qtRelativa,0)=0, i.punit, i.vlliq/i.qtRelativa) punit, c.und, i.vldesc, i.coditem, i.vlliq,"
     u" i.ptabela, i.qt qtreal, i.punit punitreal, i.dtpreventrega"
     u" FROM pedidoitens i JOIN cadprod c ON c.codprod=i.codprod WHERE i.numped=? ORDER BY i.coditem DESC";
+// The grid's columns and what kTotais sums, in one read: every item, with
+// whether its product still exists (the grid leaves it out otherwise) and
+// the order (read once: its key is a constant), so that nothing is summed
+// for items of an order that is gone, as kTotais's join sums nothing. What
+// the totals read travels as one text column (empty for null): a column
+// each would cost a lookup by name per item for a thousand items.
+constexpr auto kItensComTotais =
+    u"SELECT i.numped, i.promocao, i.pontostroca, i.codprod,"
+    u" concat(c.descricao, if(ifnull(i.dimensao,'')='', '', concat(' ', i.dimensao)),"
+    u" if(ifnull(c.TWchassi,'')='', '', concat(' ', c.TWchassi))) descricao,"
+    u" if(i.qtRelativa>0, i.qtRelativa, i.qt) qt, if(c.Veiculo='S', c.TWchassi, c.Referencia) referencia,"
+    u" if(ifnull(i.qtRelativa,0)=0, i.punit, i.vlliq/i.qtRelativa) punit, c.und, i.vldesc, i.coditem, i.vlliq,"
+    u" i.ptabela, i.qt qtreal, i.punit punitreal, i.dtpreventrega,"
+    u" concat_ws(';', c.codprod IS NOT NULL, p.numped IS NOT NULL, ifnull(i.qt,''), ifnull(i.punit,''),"
+    u" ifnull(i.vlliq,''), ifnull(i.vlcusto,''), ifnull(i.vlcomissao,''), ifnull(i.vllucro,''), ifnull(i.pcusto,''),"
+    u" ifnull(c.peso,''), ifnull(p.vldesconto,'')) totais_item"
+    u" FROM pedidoitens i LEFT JOIN cadprod c ON c.codprod=i.codprod LEFT JOIN pedido p ON p.numped=?"
+    u" WHERE i.numped=? ORDER BY i.coditem DESC";
 
 QString colunaDe(SalesOrderStore::Campo c)
 {
@@ -381,6 +399,155 @@ TotaisPedido SalesOrderStore::aplicaDesconto(qint64 numped, Decimal vldesconto, 
 }
 
 Rows SalesOrderStore::itens(qint64 numped) { return db_.query(kItens, {numped}); }
+
+namespace {
+
+// kTotais's arithmetic on the client. The server multiplies DECIMALs
+// exactly (4 places times 4 or 6 give 8 or 10), sums exactly, rounds a
+// division half away from zero at the dividend's places plus 4, and the
+// result reaches a Decimal rounded half away from zero at 6 places. Here
+// the columns are integers of 10^-6 units (none has more places), their
+// products and every sum integers of 10^-12 units, which hold them
+// exactly, and the roundings are the same.
+using Exato = __int128;
+constexpr Exato kMilionesimo = Decimal::kScale;                   // 10^-6 in 10^-12 units
+constexpr Exato kUm = Exato(Decimal::kScale) * Decimal::kScale;  // 1 in 10^-12 units
+
+Exato arredonda(Exato num, Exato den)  // num/den, half away from zero
+{
+    const bool neg = (num < 0) != (den < 0);
+    if (num < 0)
+        num = -num;
+    if (den < 0)
+        den = -den;
+    Exato q = num / den;
+    if ((num % den) * 2 >= den)
+        ++q;
+    return neg ? -q : q;
+}
+
+Decimal paraDecimal(Exato v)
+{
+    const Exato raw = arredonda(v, kMilionesimo);
+    if (raw > Exato(INT64_MAX) || raw < Exato(INT64_MIN))
+        throw DecimalOverflow();
+    return Decimal::fromRaw(std::int64_t(raw));
+}
+
+// A DECIMAL as the server writes it, in 10^-6 units (rounded as
+// Decimal::fromSql rounds); empty is null.
+std::optional<Exato> lerMilionesimos(QStringView t)
+{
+    if (t.isEmpty())
+        return std::nullopt;
+    bool neg = false;
+    if (t.front() == u'-' || t.front() == u'+') {
+        neg = t.front() == u'-';
+        t = t.mid(1);
+    }
+    Exato v = 0;
+    int casas = -1;  // places read after the point; -1 before it
+    bool arredondaAcima = false;
+    for (QChar c : t) {
+        if (c == u'.') {
+            casas = 0;
+            continue;
+        }
+        const int d = c.unicode() - u'0';
+        if (d < 0 || d > 9)
+            return std::nullopt;
+        if (casas < 0) {
+            v = v * 10 + d;
+        } else if (casas < Decimal::kPlaces) {
+            v = v * 10 + d;
+            ++casas;
+        } else if (casas == Decimal::kPlaces) {
+            arredondaAcima = d >= 5;
+            ++casas;
+        }
+    }
+    for (int i = std::max(casas, 0); i < Decimal::kPlaces; ++i)
+        v *= 10;
+    if (arredondaAcima)
+        ++v;
+    return neg ? -v : v;
+}
+
+// SUM: null until a value is summed; values in 10^-12 units.
+struct Soma {
+    Exato v = 0;
+    bool tem = false;
+    void mais(Exato x)
+    {
+        v += x;
+        tem = true;
+    }
+    Exato ouZero() const { return tem ? v : 0; }
+};
+
+}  // namespace
+
+SalesOrderStore::ItensETotais SalesOrderStore::itensComTotais(qint64 numped)
+{
+    Rows rows = db_.query(kItensComTotais, {numped, numped});
+    ItensETotais out;
+    out.itens.reserve(rows.size());
+    Soma volumes, vlliq, vlcusto, vlcomissao, custoVenda, custoReal, peso;
+    std::optional<Exato> desconto;
+    enum { Produto, Pedido, Qt, Punit, Vlliq, Vlcusto, Vlcomissao, Vllucro, Pcusto, Peso, Desconto, NCampos };
+    for (Row& r : rows) {
+        const QString texto = r.text(u"totais_item");
+        std::optional<Exato> c[NCampos];
+        int n = 0;
+        for (QStringView campo : QStringView(texto).split(u';')) {
+            if (n < NCampos)
+                c[n] = lerMilionesimos(campo);
+            ++n;
+        }
+        if (n != NCampos)
+            throw DbError(-1, QStringLiteral("totais do item ilegíveis: %1").arg(texto), QString(), QString());
+        if (c[Pedido].value_or(0) != 0) {
+            const auto um = [](const std::optional<Exato>& v) { return *v * kMilionesimo; };
+            const auto ouZero = [](const std::optional<Exato>& v) { return v.value_or(0); };
+            if (c[Vlliq])
+                vlliq.mais(um(c[Vlliq]));
+            if (c[Vlcusto])
+                vlcusto.mais(um(c[Vlcusto]));
+            if (c[Vlcomissao])
+                vlcomissao.mais(um(c[Vlcomissao]));
+            if (const auto& qt = c[Qt]) {
+                volumes.mais(*qt * kMilionesimo);
+                // sum(i.qt*i.punit-ifnull(i.vllucro,0)), sum(ifnull(i.pcusto,0)*i.qt), sum(i.qt*ifnull(c.peso,0))
+                if (c[Punit])
+                    custoVenda.mais(*qt * *c[Punit] - ouZero(c[Vllucro]) * kMilionesimo);
+                custoReal.mais(ouZero(c[Pcusto]) * *qt);
+                peso.mais(*qt * ouZero(c[Peso]));
+            }
+            if (c[Desconto])
+                desconto = c[Desconto];  // max() of the order's one value
+        }
+        if (c[Produto].value_or(0) != 0)
+            out.itens.push_back(std::move(r));
+    }
+    TotaisPedido& t = out.totais;
+    t.volumes = paraDecimal(volumes.ouZero());
+    t.desconto = paraDecimal(desconto.value_or(0) * kMilionesimo);
+    t.totalReal = paraDecimal(vlliq.ouZero());
+    t.totalLiquido = t.totalReal - t.desconto;
+    t.vlcusto = paraDecimal(vlcusto.ouZero());
+    t.vlcomissao = paraDecimal(vlcomissao.ouZero());
+    t.vlpcustovenda = paraDecimal(custoVenda.ouZero());
+    // round(((sum(vlliq)-sum(custo))*100)/nullif(sum(vlliq),0),3): the
+    // dividend has 8 places, so the quotient is rounded at 12 first.
+    if (vlliq.tem && custoVenda.tem && vlliq.v != 0) {
+        const Exato q12 = arredonda((vlliq.v - custoVenda.v) * 100 * kUm, vlliq.v);
+        const Exato q3 = arredonda(q12, Exato(1'000'000'000));
+        t.perlucro = paraDecimal(q3 * 1'000'000'000);
+    }
+    t.vlpcustovendareal = paraDecimal(custoReal.ouZero());
+    t.peso = paraDecimal(peso.ouZero());
+    return out;
+}
 
 // ---------------------------------------------------------------- saving
 

@@ -143,6 +143,15 @@ public:
     TotaisPedido aplicaDesconto(qint64 numped, Decimal vldesconto, std::optional<Decimal> percdesconto);
     // The item grid, newest first.
     Rows itens(qint64 numped);
+    // The item grid and the totals beside it from one read of the items:
+    // the totals summed here exactly as totais() has the server sum them
+    // (items of a deleted product count in the totals, as there, though the
+    // grid does not show them).
+    struct ItensETotais {
+        Rows itens;
+        TotaisPedido totais;
+    };
+    ItensETotais itensComTotais(qint64 numped);
 
     // --- Saving ---
     // RecalculaItens: every item's vlliq and vlorigin become qt*punit.

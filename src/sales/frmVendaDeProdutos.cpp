@@ -315,7 +315,6 @@ void TfrmVendaDeProdutos::btnNovoClick()
     verificaRupturas();
     habilitaPedido(true);
     recarregaItens();
-    atualizaTotais();
     const QString tipo = params_.text(u"TipoPesqPedido");
     RadioGroup1->button(tipo == u"BARRAS" ? 1 : tipo == u"REFERENCIA" ? 2 : 0)->setChecked(true);
     RadioGroup1Click();

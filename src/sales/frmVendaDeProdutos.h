@@ -143,7 +143,7 @@ public:
     bool clienteLiberado() const { return clienteLiberado_; }
     const TotaisPedido& totais() const { return totais_; }
     // Refreshers for the operations that change items or close the order.
-    void recarregaItens();
+    void recarregaItens();                // the grid and the totals beside it, from one read
     void atualizaTotais();                // reads the totals and the weight, shows them
     void mostraSaldo(Decimal totalPedido);  // available credit of the customer
     void limpaProduto();                  // item fields back to "0", "0,0", "0,00"

@@ -138,7 +138,6 @@ void TfrmVendaDeProdutos::retomaPedido(qint64 numped)
     habilitaPedido(true);
     btnSalvar->setEnabled(clienteLiberado_);
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     verificaRupturas();
     // The type and the customer are fixed once the order has items.
@@ -228,7 +227,6 @@ void TfrmVendaDeProdutos::releOrdem()
         return;
     }
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     const bool temItens = itensModel->rowCount() > 0;
     if (temItens) {

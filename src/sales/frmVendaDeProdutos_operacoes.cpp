@@ -82,7 +82,6 @@ void TfrmVendaDeProdutos::removeItem(bool ruptura)
         return;
     }
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     if (ruptura)
         verificaRupturas();
@@ -109,7 +108,6 @@ void TfrmVendaDeProdutos::LanarcomoTroca1Click()
         return;
     }
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     selecionaItem(coditem);
 }
@@ -165,7 +163,6 @@ void TfrmVendaDeProdutos::Itemsemcomisso1Click()
         return;
     }
     recarregaItens();
-    atualizaTotais();
     selecionaItem(coditem);
 }
 
@@ -206,7 +203,6 @@ void TfrmVendaDeProdutos::btnConfirmAlteraClick()
         return;
     }
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     selecionaItem(coditem);
     edtAlteraQt->clear();
@@ -324,7 +320,6 @@ void TfrmVendaDeProdutos::AdvGlowButton1Click()
         return;
     }
     recarregaItens();
-    atualizaTotais();
     mostraSaldo(totais_.totalLiquido);
     selecionaItem(coditem);
     pnlEditaProduto->hide();

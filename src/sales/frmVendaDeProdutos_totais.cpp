@@ -97,22 +97,29 @@ QList<QStandardItem*> TfrmVendaDeProdutos::celulas(const LinhaItem& l) const
 void TfrmVendaDeProdutos::recarregaItens()
 {
     itensModel->removeRows(0, itensModel->rowCount());
-    if (!pedidoAberto())
+    if (!pedidoAberto()) {
+        totais_ = TotaisPedido{};
+        mostraTotais();
         return;
-    Rows rows;
+    }
+    // The totals come with the items: a second statement over the same
+    // thousand rows would cost a third of the opening.
+    SalesOrderStore::ItensETotais lidos;
     try {
-        rows = store_.itens(numped_);
+        lidos = store_.itensComTotais(numped_);
     } catch (const DbError& e) {
         ctx.prompter.dbError(QStringLiteral("Não foi possível ler os itens do pedido."), e);
         return;
     }
     std::vector<QList<QStandardItem*>> linhas;
-    linhas.reserve(rows.size());
-    for (const Row& r : rows)
+    linhas.reserve(lidos.itens.size());
+    for (const Row& r : lidos.itens)
         linhas.push_back(celulas(linhaDe(r)));
     PreencheItens(itensModel, linhas);
     if (itensModel->rowCount() > 0)
         DBGrid1->selectRow(0);
+    totais_ = lidos.totais;
+    mostraTotais();
 }
 
 void TfrmVendaDeProdutos::atualizaTotais()

@@ -638,6 +638,34 @@ TEST_F(ConsultaCadastro, ListsByDescriptionOrPartOfTheBarcode)
     EXPECT_TRUE(app.prompter().records().empty());
 }
 
+// A cut list says so with the page; how many there are in all comes right
+// after, and not at all for a search the user has already typed past.
+TEST_F(ConsultaCadastro, ACutListIsCountedAfterThePage)
+{
+    db().exec(u"insert into cadprod (codprod, descricao) select 97000 + seq, concat('ZCF ', seq) from seq_1_to_520");
+    TestApp app(db());
+    TfrmConsultaCadastro c(app.ctx());
+    c.Edit1->setText("ZCF");
+    c.Pesquisar();
+    EXPECT_EQ(c.qryLista->rowCount(), 500);
+    EXPECT_FALSE(c.lblLimite->isHidden());
+    EXPECT_EQ(c.lblLimite->text(), "Mostrando os primeiros 500; há mais. Refine a pesquisa para ver os demais.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.lblLimite->text(), "Mostrando os primeiros 500 de 520. Refine a pesquisa para ver os demais.");
+
+    c.Edit1->setText("ZC");
+    c.Pesquisar();  // cut again: a count is due...
+    EXPECT_EQ(c.lblLimite->text(), "Mostrando os primeiros 500; há mais. Refine a pesquisa para ver os demais.");
+    c.Edit1->setText("ZCF 51");
+    c.Pesquisar();  // ...but the user typed on: 51, 510-519
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.qryLista->rowCount(), 11);
+    EXPECT_TRUE(c.lblLimite->isHidden());
+    EXPECT_FALSE(c.lblLimite->text().contains("de 5")) << c.lblLimite->text().toStdString();
+    EXPECT_TRUE(app.prompter().records().empty());
+    db().exec(u"delete from cadprod where codprod between 97001 and 97520");
+}
+
 TEST_F(ConsultaCadastro, SavesManyRowsTogetherAndKeepsChangesAcrossSearches)
 {
     TestApp app(db());

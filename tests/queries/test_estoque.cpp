@@ -154,6 +154,70 @@ TEST_F(Estoque, MatrixPagesFromTheIndexAndFromTheServerAlike)
 
 // A page that cannot be read ends the list there and says so; printing reads
 // the whole list, not only what was scrolled.
+// "Código" is answered by the product's key instead of the description's
+// walk: the same lines as the walk gave, for codes that match, that match a
+// product the matrix leaves out, that match nothing or are not codes.
+TEST_F(Estoque, MatrixByCodeAnswersAsTheDescriptionWalk)
+{
+    QueryStore store(db());
+    const std::vector<Filial> filiais = store.filiais();
+    // The statement as it was, walking idx_cadprod_descricao.
+    const auto pelaDescricao = [&](int codigo, bool comEstoque) {
+        const Rows rows = db().query(
+            QStringLiteral("select p.codprod, p.qtestoque, e.codfilial, e.qt from"
+                           " (select p.codprod, p.descricao, p.qtestoque from cadprod p force index (idx_cadprod_descricao)"
+                           " where p.revenda = 'S' and p.Excluido = 'N' and ifnull(p.foradelinha, '') <> 'S'"
+                           " and p.descricao is not null%1 and p.codprod = ? order by p.descricao, p.codprod limit 71) p"
+                           " left join estoquef e on e.codprod = p.codprod order by p.descricao, p.codprod, e.codfilial")
+                .arg(comEstoque ? QStringLiteral(" and p.qtestoque > 0") : QString()),
+            {codigo});
+        std::vector<std::tuple<int, Decimal, int, Decimal>> v;
+        for (const Row& r : rows)
+            v.emplace_back(int(r.integer(u"codprod")), r.decimal(u"qtestoque"),
+                           r.isNull(u"codfilial") ? -1 : int(r.integer(u"codfilial")), r.decimal(u"qt"));
+        return v;
+    };
+    const auto daPagina = [&](const PaginaMatriz& p) {
+        std::vector<std::tuple<int, Decimal, int, Decimal>> v;
+        for (const LinhaMatriz& l : p.linhas) {
+            bool alguma = false;
+            for (size_t i = 0; i < filiais.size(); ++i)
+                if (l.filiais[i]) {
+                    v.emplace_back(l.codprod, l.geral, filiais[i].codigo, *l.filiais[i]);
+                    alguma = true;
+                }
+            if (!alguma)
+                v.emplace_back(l.codprod, l.geral, -1, Decimal());
+        }
+        return v;
+    };
+    const struct {
+        const char* texto;
+        int codigo;  // what the walk was asked for
+        size_t linhas;
+    } casos[] = {
+        {"92001", 92001, 1}, {"92-001", 92001, 1}, {"92002", 92002, 1}, {"92003", 92003, 0},
+        {"92004", 92004, 0}, {"99999999", 99999999, 0}, {"0007", 7, 1},  // a demo product
+    };
+    for (const auto& c : casos)
+        for (bool comEstoque : {false, true}) {
+            SCOPED_TRACE(std::string(c.texto) + (comEstoque ? " com estoque" : ""));
+            const FiltroMatriz f{true, c.texto, comEstoque};
+            const quint64 antes = db().statementCount();
+            const PaginaMatriz p = store.matrizPagina(f, filiais, CursorMatriz{}, 70);
+            EXPECT_EQ(db().statementCount() - antes, 1u);
+            EXPECT_EQ(daPagina(p), pelaDescricao(c.codigo, comEstoque));
+            EXPECT_FALSE(p.haMais);
+            if (!comEstoque)
+                EXPECT_EQ(p.linhas.size(), c.linhas);
+            EXPECT_EQ(store.contarMatriz(f), qint64(p.linhas.size()));
+        }
+    // Not a code at all: nothing, without asking the server.
+    const quint64 antes = db().statementCount();
+    EXPECT_TRUE(store.matrizPagina({true, "ABC", false}, filiais, CursorMatriz{}, 70).linhas.empty());
+    EXPECT_EQ(db().statementCount(), antes);
+}
+
 TEST_F(Estoque, MatrixPageThatFailsIsToldAndPrintingReadsEverything)
 {
     db().exec(u"insert into cadprod (codprod, descricao, materiaprima, Excluido, revenda, qtestoque)"
