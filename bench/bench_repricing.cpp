@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -89,9 +92,20 @@ BENCHMARK(BM_Reajuste_ContagemETotais)->Iterations(1)->UseRealTime()->Unit(bench
 
 // Another workstation: item-like stock updates (down and up again, one
 // transaction each) on products spread over the catalogue, until told to stop.
+double agoraMs()
+{
+    using namespace std::chrono;
+    return double(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count()) / 1000.0;
+}
+
 struct Vendas {
     std::atomic<bool> parar{false};
     std::vector<double> esperas;  // ms of each
+    struct Venda {
+        double inicio, espera;
+        qint64 codprod;
+    };
+    std::vector<Venda> todas;
     QString erro;
 
     void rodar(ConnectionParams p, qint64 max)
@@ -102,6 +116,7 @@ struct Vendas {
             bench::Spread codigos(max, 777);
             while (!parar) {
                 const qint64 codprod = codigos.next();
+                const double inicio = agoraMs();
                 QElapsedTimer t;
                 t.start();
                 db.transact([&] {
@@ -109,6 +124,7 @@ struct Vendas {
                     db.exec(u"update cadprod set qtestoque = IFNULL(qtestoque,0) + 1 where codprod = ?", {codprod});
                 });
                 esperas.push_back(double(t.nsecsElapsed()) / 1e6);
+                todas.push_back({inicio, esperas.back(), codprod});
                 QThread::msleep(2);
             }
         } catch (const DbError& e) {
@@ -116,6 +132,86 @@ struct Vendas {
         }
     }
 };
+
+// The server's counters that tell a stall's cause: reads that missed the
+// buffer pool, waits for a free page or for the log, fsyncs, pages flushed.
+std::map<QString, qint64> contadores(Db& db)
+{
+    std::map<QString, qint64> m;
+    for (const Row& r : db.query(u"show global status where variable_name in ('Innodb_buffer_pool_reads', "
+                                 u"'Innodb_buffer_pool_wait_free', 'Innodb_log_waits', 'Innodb_data_fsyncs', "
+                                 u"'Innodb_buffer_pool_pages_flushed', 'Innodb_lsn_current', 'Innodb_buffer_pool_pages_dirty', "
+                                 u"'Innodb_history_list_length', 'Innodb_checkpoint_age', 'Innodb_data_pending_fsyncs', "
+                                 u"'Innodb_row_lock_waits', 'Innodb_row_lock_time_max')"))
+        m[r.text(u"Variable_name")] = r.text(u"Value").toLongLong();
+    return m;
+}
+
+void mostrarDiferenca(const char* titulo, const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois)
+{
+    std::fprintf(stderr, "%s:", titulo);
+    for (const auto& [k, v] : depois)
+        std::fprintf(stderr, " %s=%lld", qPrintable(k.mid(7)), (long long)(v - antes.at(k)));
+    std::fprintf(stderr, "\n");
+}
+
+// Waits until the server has written the dirty pages and purged the old row
+// versions the set-up left, so that the run measures itself.
+void assentar(Db& db)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const auto c = contadores(db);
+        if ((c.at(QStringLiteral("Innodb_buffer_pool_pages_dirty")) < 1000 && c.at(QStringLiteral("Innodb_history_list_length")) < 1000)
+            || t.elapsed() > 180000) {
+            std::fprintf(stderr, "assentado em %.1f s (sujas %lld, historico %lld)\n", double(t.elapsed()) / 1000.0,
+                         (long long)c.at(QStringLiteral("Innodb_buffer_pool_pages_dirty")),
+                         (long long)c.at(QStringLiteral("Innodb_history_list_length")));
+            return;
+        }
+        QThread::msleep(500);
+    }
+}
+
+// Where the time went: each phase of the chunks (p50, p95, max), and the
+// slowest sales with the chunk that held their product, if any.
+template <class B, class V>
+void diagnostico(const std::vector<B>& blocos, std::vector<V> vendas)
+{
+    auto q = [](std::vector<double> v, double f) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(f * double(v.size())))];
+    };
+    const std::pair<const char*, qint64 TemposBloco::*> fases[] = {
+        {"leitura", &TemposBloco::leitura}, {"trava", &TemposBloco::trava},     {"precos", &TemposBloco::precos},
+        {"historico", &TemposBloco::historico}, {"commit", &TemposBloco::commit}, {"travado", &TemposBloco::travado}};
+    for (const auto& [nome, campo] : fases) {
+        std::vector<double> v;
+        for (const B& b : blocos)
+            v.push_back(double(b.tempos.*campo) / 1000.0);
+        std::fprintf(stderr, "  %-10s p50 %7.2f  p95 %7.2f  p99 %7.2f  max %7.2f ms\n", nome, q(v, 0.5), q(v, 0.95), q(v, 0.99),
+                     q(v, 1.0));
+    }
+    std::sort(vendas.begin(), vendas.end(), [](const V& a, const V& b) { return a.espera > b.espera; });
+    for (size_t i = 0; i < std::min<size_t>(15, vendas.size()); ++i) {
+        const V& v = vendas[i];
+        const B* dono = nullptr;
+        int sobrepostos = 0;
+        for (const B& b : blocos)
+            if (b.fim > v.inicio && b.inicio < v.inicio + v.espera) {
+                ++sobrepostos;
+                if (v.codprod > b.de && v.codprod <= b.ate)
+                    dono = &b;
+            }
+        if (dono)
+            std::fprintf(stderr, "  venda %7lld %7.1f ms: no bloco (%d..%d, %.1f ms; travado %.1f)\n", (long long)v.codprod, v.espera,
+                         dono->de, dono->ate, dono->fim - dono->inicio, double(dono->tempos.travado) / 1000.0);
+        else
+            std::fprintf(stderr, "  venda %7lld %7.1f ms: fora dos blocos (%d sobrepostos)\n", (long long)v.codprod, v.espera,
+                         sobrepostos);
+    }
+}
 
 void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
 {
@@ -125,19 +221,46 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         RepricingStore s(db);
         s.tamanhoDoBloco = int(state.range(0));
         s.alvoBlocoMs = int(state.range(1));
+        s.folgaPct = int(state.range(2));
         const qint64 max = db.scalar(u"select max(codprod) from cadprod").toLongLong();
         std::vector<double> blocos;
+        struct Bloco {
+            double inicio, fim;
+            int de, ate;
+            TemposBloco tempos;
+        };
+        std::vector<Bloco> detalhes;
         double desfazerMs = 0;
         qint64 precos = 0, produtos = 0;
         Vendas vendas;
         for (auto _ : state) {
+            state.PauseTiming();
+            assentar(db);
+            {
+                Vendas sozinhas;
+                std::thread venda([&] { sozinhas.rodar(db.params(), max); });
+                QThread::msleep(15000);
+                sozinhas.parar = true;
+                venda.join();
+                std::sort(sozinhas.esperas.begin(), sozinhas.esperas.end());
+                if (!sozinhas.esperas.empty())
+                    std::fprintf(stderr, "vendas sozinhas: %zu, p50 %.2f p95 %.2f max %.2f ms\n", sozinhas.esperas.size(),
+                                 sozinhas.esperas[sozinhas.esperas.size() / 2],
+                                 sozinhas.esperas[sozinhas.esperas.size() * 95 / 100], sozinhas.esperas.back());
+            }
+            const auto antes = contadores(db);
+            state.ResumeTiming();
             const int lote = s.criarLote(regra(), 1, QStringLiteral("BENCH"));
             std::thread venda([&] { vendas.rodar(db.params(), max); });
+            int apos = 0;
             for (bool fim = false; !fim;) {
                 QElapsedTimer t;
                 t.start();
+                const double inicio = agoraMs();
                 const PassoLote p = s.aplicarBloco(lote, 1, QStringLiteral("BENCH"));
                 blocos.push_back(double(t.nsecsElapsed()) / 1e6);
+                detalhes.push_back({inicio, agoraMs(), apos, p.ultimaChave, p.tempos});
+                apos = p.ultimaChave;
                 precos += p.precos;
                 produtos += p.produtos;
                 fim = p.fim;
@@ -145,6 +268,7 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
             vendas.parar = true;
             venda.join();
             state.PauseTiming();
+            mostrarDiferenca("aplicar", antes, contadores(db));
             QElapsedTimer t;
             t.start();
             while (!s.desfazerBloco(lote, 1, QStringLiteral("BENCH")).fim) {
@@ -172,13 +296,16 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         state.counters["p50_ms"] = q(vendas.esperas, 0.5);
         state.counters["p95_ms"] = q(vendas.esperas, 0.95);
         state.counters["max_ms"] = vendas.esperas.empty() ? 0.0 : vendas.esperas.back();
+        diagnostico(detalhes, vendas.todas);
     });
 }
 BENCHMARK(BM_Reajuste_AplicarCatalogo)
-    ->Args({2000, 0})
-    ->Args({500, 0})
-    ->Args({2000, 50})
-    ->ArgNames({"bloco", "alvo_ms"})
+    ->Args({2000, 0, 0})
+    ->Args({500, 0, 0})
+    ->Args({2000, 50, 0})
+    ->Args({2000, 25, 0})
+    ->Args({2000, 25, 50})
+    ->ArgNames({"bloco", "alvo_ms", "folga"})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
