@@ -2,12 +2,15 @@
 // catalogue and one department; the generated products have no indices, which
 // costs a page the same), the preview's count and totals, and a batch
 // applied to every product (fixed chunks of 2,000 and of 500, and chunks
-// sized to last 50 ms with at most 2,000 as the screen writes) with the time
-// of each chunk and per 1,000 products, while another
+// sized to hold their rows locked 25 ms with at most 2,000 as the screen
+// writes) with the time of each chunk and per 1,000 products, while another
 // connection keeps typing item-like stock updates on random products and
-// records how long each waited. The batch is undone and the indices the
-// benchmark gave the products are taken away again, so the data is left as
-// generated.
+// records how long each waited. Before the run the same sales are timed
+// alone for 15 s: the server's and the machine's own stalls, which the
+// repricing cannot remove. After it, on stderr, where the chunks' time went
+// and the slowest sales, each told as waiting on a chunk's locks or not. The
+// batch is undone and the indices the benchmark gave the products are taken
+// away again, so the data is left as generated.
 
 #include "BenchSupport.h"
 #include "RepricingStore.h"
@@ -104,6 +107,7 @@ struct Vendas {
     struct Venda {
         double inicio, espera;
         qint64 codprod;
+        double commit;  // of espera, the commit's
     };
     std::vector<Venda> todas;
     QString erro;
@@ -119,12 +123,14 @@ struct Vendas {
                 const double inicio = agoraMs();
                 QElapsedTimer t;
                 t.start();
+                double antesDoCommit = 0;
                 db.transact([&] {
                     db.exec(u"update cadprod set qtestoque = IFNULL(qtestoque,0) - 1 where codprod = ?", {codprod});
                     db.exec(u"update cadprod set qtestoque = IFNULL(qtestoque,0) + 1 where codprod = ?", {codprod});
+                    antesDoCommit = double(t.nsecsElapsed()) / 1e6;
                 });
                 esperas.push_back(double(t.nsecsElapsed()) / 1e6);
-                todas.push_back({inicio, esperas.back(), codprod});
+                todas.push_back({inicio, esperas.back(), codprod, esperas.back() - antesDoCommit});
                 QThread::msleep(2);
             }
         } catch (const DbError& e) {
@@ -175,9 +181,11 @@ void assentar(Db& db)
 }
 
 // Where the time went: each phase of the chunks (p50, p95, max), and the
-// slowest sales with the chunk that held their product, if any.
+// slowest sales with the chunk that held their product, if any. Answers the
+// longest wait of a sale whose product lay in a chunk running meanwhile
+// (the only ones a chunk's locks can have kept waiting) and how many such.
 template <class B, class V>
-void diagnostico(const std::vector<B>& blocos, std::vector<V> vendas)
+std::pair<double, int> diagnostico(const std::vector<B>& blocos, std::vector<V> vendas)
 {
     auto q = [](std::vector<double> v, double f) {
         std::sort(v.begin(), v.end());
@@ -194,6 +202,25 @@ void diagnostico(const std::vector<B>& blocos, std::vector<V> vendas)
                      q(v, 1.0));
     }
     std::sort(vendas.begin(), vendas.end(), [](const V& a, const V& b) { return a.espera > b.espera; });
+    std::pair<double, int> noBloco{0.0, 0};
+    {
+        // Both in time order: a window of the chunks that may overlap.
+        std::vector<const V*> porInicio;
+        for (const V& v : vendas)
+            porInicio.push_back(&v);
+        std::sort(porInicio.begin(), porInicio.end(), [](const V* a, const V* b) { return a->inicio < b->inicio; });
+        size_t b0 = 0;
+        for (const V* v : porInicio) {
+            while (b0 < blocos.size() && blocos[b0].fim <= v->inicio)
+                ++b0;
+            for (size_t k = b0; k < blocos.size() && blocos[k].inicio < v->inicio + v->espera; ++k)
+                if (v->codprod > blocos[k].de && v->codprod <= blocos[k].ate) {
+                    noBloco.first = std::max(noBloco.first, v->espera);
+                    ++noBloco.second;
+                    break;
+                }
+        }
+    }
     for (size_t i = 0; i < std::min<size_t>(15, vendas.size()); ++i) {
         const V& v = vendas[i];
         const B* dono = nullptr;
@@ -205,12 +232,13 @@ void diagnostico(const std::vector<B>& blocos, std::vector<V> vendas)
                     dono = &b;
             }
         if (dono)
-            std::fprintf(stderr, "  venda %7lld %7.1f ms: no bloco (%d..%d, %.1f ms; travado %.1f)\n", (long long)v.codprod, v.espera,
-                         dono->de, dono->ate, dono->fim - dono->inicio, double(dono->tempos.travado) / 1000.0);
+            std::fprintf(stderr, "  venda %7lld %7.1f ms (commit %.1f): no bloco (%d..%d, %.1f ms; travado %.1f)\n",
+                         (long long)v.codprod, v.espera, v.commit, dono->de, dono->ate, dono->fim - dono->inicio, double(dono->tempos.travado) / 1000.0);
         else
-            std::fprintf(stderr, "  venda %7lld %7.1f ms: fora dos blocos (%d sobrepostos)\n", (long long)v.codprod, v.espera,
-                         sobrepostos);
+            std::fprintf(stderr, "  venda %7lld %7.1f ms (commit %.1f): fora dos blocos (%d sobrepostos)\n", (long long)v.codprod,
+                         v.espera, v.commit, sobrepostos);
     }
+    return noBloco;
 }
 
 void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
@@ -221,7 +249,6 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         RepricingStore s(db);
         s.tamanhoDoBloco = int(state.range(0));
         s.alvoBlocoMs = int(state.range(1));
-        s.folgaPct = int(state.range(2));
         const qint64 max = db.scalar(u"select max(codprod) from cadprod").toLongLong();
         std::vector<double> blocos;
         struct Bloco {
@@ -233,20 +260,28 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         double desfazerMs = 0;
         qint64 precos = 0, produtos = 0;
         Vendas vendas;
+        double sozinhasP50 = 0, sozinhasMax = 0;
         for (auto _ : state) {
             state.PauseTiming();
             assentar(db);
             {
-                Vendas sozinhas;
+                Vendas sozinhas;  // the floor: the same sales, nothing else of ours running
                 std::thread venda([&] { sozinhas.rodar(db.params(), max); });
                 QThread::msleep(15000);
                 sozinhas.parar = true;
                 venda.join();
                 std::sort(sozinhas.esperas.begin(), sozinhas.esperas.end());
+                if (!sozinhas.esperas.empty()) {
+                    sozinhasP50 = sozinhas.esperas[sozinhas.esperas.size() / 2];
+                    sozinhasMax = sozinhas.esperas.back();
+                }
                 if (!sozinhas.esperas.empty())
                     std::fprintf(stderr, "vendas sozinhas: %zu, p50 %.2f p95 %.2f max %.2f ms\n", sozinhas.esperas.size(),
                                  sozinhas.esperas[sozinhas.esperas.size() / 2],
                                  sozinhas.esperas[sozinhas.esperas.size() * 95 / 100], sozinhas.esperas.back());
+                std::sort(sozinhas.todas.begin(), sozinhas.todas.end(), [](const auto& a, const auto& b) { return a.espera > b.espera; });
+                for (size_t i = 0; i < std::min<size_t>(3, sozinhas.todas.size()); ++i)
+                    std::fprintf(stderr, "  sozinha %.1f ms (commit %.1f)\n", sozinhas.todas[i].espera, sozinhas.todas[i].commit);
             }
             const auto antes = contadores(db);
             state.ResumeTiming();
@@ -296,16 +331,18 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         state.counters["p50_ms"] = q(vendas.esperas, 0.5);
         state.counters["p95_ms"] = q(vendas.esperas, 0.95);
         state.counters["max_ms"] = vendas.esperas.empty() ? 0.0 : vendas.esperas.back();
-        diagnostico(detalhes, vendas.todas);
+        const auto [noBlocoMax, noBloco] = diagnostico(detalhes, vendas.todas);
+        state.counters["in_chunk_sales"] = double(noBloco);
+        state.counters["in_chunk_max_ms"] = noBlocoMax;
+        state.counters["alone_p50_ms"] = sozinhasP50;
+        state.counters["alone_max_ms"] = sozinhasMax;
     });
 }
 BENCHMARK(BM_Reajuste_AplicarCatalogo)
-    ->Args({2000, 0, 0})
-    ->Args({500, 0, 0})
-    ->Args({2000, 50, 0})
-    ->Args({2000, 25, 0})
-    ->Args({2000, 25, 50})
-    ->ArgNames({"bloco", "alvo_ms", "folga"})
+    ->Args({2000, 0})
+    ->Args({500, 0})
+    ->Args({2000, 25})
+    ->ArgNames({"bloco", "alvo_ms"})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

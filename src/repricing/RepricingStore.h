@@ -5,15 +5,14 @@
 //
 // A batch writes a chunk of products per transaction, in key order, and
 // records after each chunk how far it got in that same transaction: a sale at
-// another workstation waits at most for one chunk (sized by time, see
-// alvoBlocoMs), and a run cut at any point
-// (cancelled, workstation off, server lost) continues, or is undone, from
-// what the database holds.
+// another workstation waits at most for one chunk's locks, which are taken
+// only after the chunk was read and reckoned and last about alvoBlocoMs; a
+// run cut at any point (cancelled, workstation off, server lost) continues,
+// or is undone, from what the database holds.
 
 #include "Db.h"
 #include "reajuste.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -146,14 +145,11 @@ public:
     bool alguemReajustando();
 
     // Products per chunk: every chunk's size while alvoBlocoMs is 0; the
-    // largest chunk otherwise, each one then sized to last about alvoBlocoMs
-    // by the pace of the one before (this store's first is kPrimeiroBloco).
+    // largest chunk otherwise, each one then sized by the pace of the one
+    // before (this store's first is kPrimeiroBloco) so that an applied chunk
+    // keeps its rows locked about alvoBlocoMs (an undone one lasts about that).
     int tamanhoDoBloco = 500;
     int alvoBlocoMs = 0;
-    // A rest before each chunk applied, as a share (%) of the time the last
-    // one took: the server writes out meanwhile, and the other stations'
-    // work finds it less busy.
-    int folgaPct = 0;
     static constexpr int kPrimeiroBloco = 100;
     static constexpr int kMenorBloco = 20;
     static constexpr int kLimitePreviaMs = 5000;
@@ -166,8 +162,6 @@ private:
     int bloco() const;
     void medirBloco(int tamanho, qint64 decorridoMs);
     int blocoAtual_ = 0;  // the next chunk's size when sized by time; 0 before the first
-    qint64 ultimoBlocoMs_ = 0;  // the last chunk applied took, and ended:
-    QElapsedTimer desdeUltimo_;
     static RegraReajuste regraDe(const Row& lote);
     QString condicoes(const FiltroReajuste& f, Params& params);
     Db& db_;
