@@ -2,8 +2,8 @@
 // catalogue and one department; the generated products have no indices, which
 // costs a page the same), the preview's count and totals, and a batch
 // applied to every product (fixed chunks of 2,000 and of 500, and chunks
-// sized to hold their rows locked 25 ms with at most 2,000 as the screen
-// writes) with the time of each chunk and per 1,000 products, while another
+// sized to hold their rows locked 25 ms with at most 2,000, without and with
+// a rest as long as each chunk, as the screen writes) with the time of each chunk and per 1,000 products, while another
 // connection keeps typing item-like stock updates on random products and
 // records how long each waited. Before the run the same sales are timed
 // alone for 15 s: the server's and the machine's own stalls, which the
@@ -249,6 +249,7 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         RepricingStore s(db);
         s.tamanhoDoBloco = int(state.range(0));
         s.alvoBlocoMs = int(state.range(1));
+        s.folgaPct = int(state.range(2));
         const qint64 max = db.scalar(u"select max(codprod) from cadprod").toLongLong();
         std::vector<double> blocos;
         struct Bloco {
@@ -339,10 +340,11 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Reajuste_AplicarCatalogo)
-    ->Args({2000, 0})
-    ->Args({500, 0})
-    ->Args({2000, 25})
-    ->ArgNames({"bloco", "alvo_ms"})
+    ->Args({2000, 0, 0})
+    ->Args({500, 0, 0})
+    ->Args({2000, 25, 0})
+    ->Args({2000, 25, 100})
+    ->ArgNames({"bloco", "alvo_ms", "folga_pct"})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <map>
 
@@ -381,6 +382,11 @@ bool mesmaBase(const LinhaPrevia& l, const Row& r, const QStringList& colunas)
 
 PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QString& usuario)
 {
+    if (folgaPct > 0 && ultimoBlocoMs_ > 0) {
+        const qint64 espera = ultimoBlocoMs_ * folgaPct / 100 - desdeUltimo_.elapsed();
+        if (espera > 0)
+            QThread::msleep(quint64(std::min<qint64>(espera, 1000)));
+    }
     QElapsedTimer relogio;
     relogio.start();
     qint64 marca = 0;
@@ -522,6 +528,8 @@ PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QStrin
     // Sized by the time the rows stayed locked: that is what a sale waits for.
     if (movido < 0 && passo.produtos > 0)
         medirBloco(tamanho, (passo.tempos.travado + 500) / 1000);
+    ultimoBlocoMs_ = relogio.elapsed();
+    desdeUltimo_.start();
     return passo;
 }
 

@@ -13,6 +13,7 @@
 #include "Db.h"
 #include "reajuste.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -150,6 +151,10 @@ public:
     // keeps its rows locked about alvoBlocoMs (an undone one lasts about that).
     int tamanhoDoBloco = 500;
     int alvoBlocoMs = 0;
+    // A rest before each chunk applied, as a share (%) of the time the last
+    // one took: a steady stream of chunks keeps the server's disk so busy
+    // that other stations' statements stall on it, rows locked or not.
+    int folgaPct = 0;
     static constexpr int kPrimeiroBloco = 100;
     static constexpr int kMenorBloco = 20;
     static constexpr int kLimitePreviaMs = 5000;
@@ -162,6 +167,8 @@ private:
     int bloco() const;
     void medirBloco(int tamanho, qint64 decorridoMs);
     int blocoAtual_ = 0;  // the next chunk's size when sized by time; 0 before the first
+    qint64 ultimoBlocoMs_ = 0;  // how long the last chunk applied took, and since when it is over
+    QElapsedTimer desdeUltimo_;
     static RegraReajuste regraDe(const Row& lote);
     QString condicoes(const FiltroReajuste& f, Params& params);
     Db& db_;

@@ -375,6 +375,7 @@ bool TfrmReajustePrecos::executar(int codlote, bool desfazer)
     }
     store_.tamanhoDoBloco = tamanhoDoBloco;
     store_.alvoBlocoMs = alvoBlocoMs;
+    store_.folgaPct = folgaPct;
     qint64 total = 0;
     try {
         const Row l = store_.lote(codlote);

@@ -46,6 +46,7 @@ public:
     static constexpr int kPagina = 100;
     int tamanhoDoBloco = 2000;
     int alvoBlocoMs = 25;
+    int folgaPct = 100;  // a rest as long as the chunk before it
 
 private:
     void montarTela();
