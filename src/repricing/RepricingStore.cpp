@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <map>
 
@@ -140,6 +141,23 @@ void gravarHistorico(Db& db, int codlote, QChar tipo, const std::vector<Mudanca>
         ps.insert(ps.end(), {ms[i].codprod, ms[i].coluna, ms[i].antes, ms[i].depois, codlote, QString(tipo), codusuario, usuario});
     }
     db.exec(sql, ps);
+}
+
+// The prices of a product the rule changes: its values by column (none
+// keeps the column) and their history rows, added to historico. False when
+// none changes.
+bool mudancas(const LinhaPrevia& lp, const QStringList& colunas, std::vector<std::optional<Decimal>>& valores,
+              std::vector<Mudanca>& historico)
+{
+    valores.assign(size_t(colunas.size()), std::nullopt);
+    bool algum = false;
+    for (size_t i = 0; i < valores.size(); ++i)
+        if (muda(lp, i)) {
+            valores[i] = lp.calculos[i].novo;
+            historico.push_back({lp.codprod, colunas[qsizetype(i)], *lp.antigos[i], lp.calculos[i].novo});
+            algum = true;
+        }
+    return algum;
 }
 
 }  // namespace
@@ -306,6 +324,11 @@ RegraReajuste RepricingStore::regraDoLote(int codlote)
     const Row l = lote(codlote);
     if (l.isEmpty())
         throw DbError(-1, QStringLiteral("lote de reajuste %1 não encontrado").arg(codlote), QString(), QString());
+    return regraDe(l);
+}
+
+RegraReajuste RepricingStore::regraDe(const Row& l)
+{
     auto opcional = [&](QStringView c) { return l.isNull(c) ? std::nullopt : std::optional<int>(int(l.integer(c))); };
     RegraReajuste r;
     r.filtro.departamento = opcional(u"coddepto");
@@ -336,67 +359,178 @@ void RepricingStore::medirBloco(int tamanho, qint64 decorridoMs)
         blocoAtual_ = reajuste::proximoBloco(tamanho, decorridoMs, alvoBlocoMs, kMenorBloco, tamanhoDoBloco);
 }
 
+namespace {
+
+bool encerrado(const QString& situacao)
+{
+    return situacao == u"CONCLUIDO" || situacao == u"DESFAZENDO" || situacao == u"DESFEITO";
+}
+
+// Whether the row still holds what the calculation was made from.
+bool mesmaBase(const LinhaPrevia& l, const Row& r, const QStringList& colunas)
+{
+    if (r.decimal(u"indouro") != l.indices.ouro || r.decimal(u"indbanho") != l.indices.banho
+        || r.decimal(u"indmaodeobra") != l.indices.maoDeObra)
+        return false;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        if (decimalOuNada(r, colunas[i]) != l.antigos[size_t(i)])
+            return false;
+    return true;
+}
+
+}  // namespace
+
 PassoLote RepricingStore::aplicarBloco(int codlote, int codusuario, const QString& usuario)
 {
-    const RegraReajuste r = regraDoLote(codlote);
-    const int tamanho = bloco();
+    if (folgaPct > 0 && ultimoBlocoMs_ > 0) {
+        const qint64 espera = ultimoBlocoMs_ * folgaPct / 100 - desdeUltimo_.elapsed();
+        if (espera > 0)
+            QThread::msleep(quint64(std::min<qint64>(espera, 1000)));
+    }
     QElapsedTimer relogio;
     relogio.start();
-    const PassoLote feito = db_.transact([&] {
-        PassoLote passo;
+    qint64 marca = 0;
+    auto fase = [&](qint64& campo) {
+        const qint64 agora = relogio.nsecsElapsed() / 1000;
+        campo += agora - marca;
+        marca = agora;
+    };
+    PassoLote passo;
+    const Row l0 = lote(codlote);
+    if (l0.isEmpty())
+        throw DbError(-1, QStringLiteral("lote de reajuste %1 não encontrado").arg(codlote), QString(), QString());
+    const RegraReajuste r = regraDe(l0);
+    if (encerrado(l0.text(u"Situacao")) || r.colunas.isEmpty()) {
+        passo.fim = true;
+        passo.ultimaChave = int(l0.integer(u"UltimaChave"));
+        return passo;
+    }
+    const int apos = int(l0.integer(u"UltimaChave"));
+    const int tamanho = bloco();
+
+    // First, locking nothing, the chunk's rows and their new prices: the
+    // reading and the reckoning (and the disk reads they cause) keep no
+    // sale waiting.
+    Params ps;
+    const QString selecao = QStringLiteral("select ") + colunasSelecionadas(r.colunas) + QStringLiteral(" from cadprod p where ")
+                            + condicoes(r.filtro, ps) + QStringLiteral(" and p.codprod > ? order by p.codprod limit ?");
+    ps.push_back(apos);
+    ps.push_back(tamanho);
+    std::vector<LinhaPrevia> lidas;
+    for (const Row& row : db_.query(selecao, ps))
+        lidas.push_back(calcular(row, r));
+    passo.produtos = int(lidas.size());
+    passo.fim = int(lidas.size()) < tamanho;
+    passo.ultimaChave = lidas.empty() ? apos : lidas.back().codprod;
+    fase(passo.tempos.leitura);
+    if (entreLeituraETrava)
+        entreLeituraETrava();
+
+    // Then one transaction: the history first, as reckoned from the read
+    // (it locks nothing a sale needs), then the rows locked by key (a lock
+    // taken through a secondary index would hold far more), each checked
+    // against what was read, and the prices written with one statement. A
+    // row another station changed in between is reckoned again from what it
+    // holds now and its history written again. The rows stay locked only
+    // for that check, the one update and the commit.
+    int movido = -1;
+    qint64 travouEm = 0;
+    passo = db_.transact([&] {
+        PassoLote p = passo;
+        p.tempos.trava = p.tempos.precos = p.tempos.historico = 0;
+        marca = relogio.nsecsElapsed() / 1000;
         const Row l = db_.first(kLoteTravado, {codlote});
-        const QString situacao = l.text(u"Situacao");
-        if (situacao == u"CONCLUIDO" || situacao == u"DESFAZENDO" || situacao == u"DESFEITO" || r.colunas.isEmpty()) {
-            passo.fim = true;
-            return passo;
+        if (encerrado(l.text(u"Situacao"))) {
+            p = PassoLote{};
+            p.fim = true;
+            p.ultimaChave = int(l.integer(u"UltimaChave"));
+            return p;
         }
-        const int apos = int(l.integer(u"UltimaChave"));
-        // The chunk's keys by a plain read, then only those rows locked by
-        // key: a lock taken through a secondary index would hold far more.
-        Params ps;
-        const QString selecao = QStringLiteral("select p.codprod from cadprod p where ") + condicoes(r.filtro, ps)
-                                + QStringLiteral(" and p.codprod > ? order by p.codprod limit ?");
-        ps.push_back(apos);
-        ps.push_back(tamanho);
-        const Rows chaves = db_.query(selecao, ps);
-        passo.produtos = int(chaves.size());
-        passo.fim = int(chaves.size()) < tamanho;
-        int ultima = apos;
-        if (!chaves.empty()) {
+        if (int(l.integer(u"UltimaChave")) != apos) {
+            // Another run moved the batch meanwhile: nothing is written here,
+            // the next call starts from where that one left it.
+            movido = int(l.integer(u"UltimaChave"));
+            p = PassoLote{};
+            p.ultimaChave = movido;
+            return p;
+        }
+        travouEm = marca;
+        if (!lidas.empty()) {
+            std::vector<Mudanca> historico;
+            std::vector<std::optional<Decimal>> valores;
+            for (const LinhaPrevia& lp : lidas)
+                mudancas(lp, r.colunas, valores, historico);
+            gravarHistorico(db_, codlote, u'R', historico, codusuario, usuario);
+            p.precos = int(historico.size());
+            fase(p.tempos.historico);
+            travouEm = marca;
+
             Params ks;
-            for (const Row& k : chaves)
-                ks.push_back(k.integer(u"codprod"));
-            const Rows linhas =
+            for (const LinhaPrevia& lp : lidas)
+                ks.push_back(lp.codprod);
+            const Rows travadas =
                 db_.query(QStringLiteral("select ") + colunasSelecionadas(r.colunas)
                               + QStringLiteral(" from cadprod p where p.codprod in (") + Marcadores(qsizetype(ks.size()))
                               + QStringLiteral(") order by p.codprod for update"),
                           ks);
+            fase(p.tempos.trava);
             std::map<int, std::vector<std::optional<Decimal>>> novos;
-            std::vector<Mudanca> historico;
-            for (const Row& row : linhas) {
-                const LinhaPrevia lp = calcular(row, r);
-                std::vector<std::optional<Decimal>> valores(size_t(r.colunas.size()));
-                bool algum = false;
-                for (size_t i = 0; i < valores.size(); ++i)
-                    if (muda(lp, i)) {
-                        valores[i] = lp.calculos[i].novo;
-                        historico.push_back({lp.codprod, r.colunas[qsizetype(i)], *lp.antigos[i], lp.calculos[i].novo});
-                        algum = true;
-                    }
-                if (algum)
-                    novos.emplace(lp.codprod, std::move(valores));
+            std::vector<Mudanca> corrigido;
+            Params refazer;  // products whose history written above is wrong
+            // The history written above of a row that is gone or changed.
+            auto semHistoria = [&](const LinhaPrevia& lida) {
+                std::vector<Mudanca> deles;
+                if (mudancas(lida, r.colunas, valores, deles)) {
+                    refazer.push_back(lida.codprod);
+                    p.precos -= int(deles.size());
+                }
+            };
+            size_t j = 0;  // both lists in key order
+            for (const Row& row : travadas) {
+                const int codprod = int(row.integer(u"codprod"));
+                for (; j < lidas.size() && lidas[j].codprod < codprod; ++j)
+                    semHistoria(lidas[j]);  // deleted since the read
+                const LinhaPrevia* lida = j < lidas.size() && lidas[j].codprod == codprod ? &lidas[j++] : nullptr;
+                std::vector<Mudanca> ja;
+                if (lida && mesmaBase(*lida, row, r.colunas)) {
+                    if (mudancas(*lida, r.colunas, valores, ja))
+                        novos.emplace(codprod, valores);
+                    continue;
+                }
+                if (lida)
+                    semHistoria(*lida);
+                std::vector<Mudanca> agora;
+                if (mudancas(calcular(row, r), r.colunas, valores, agora)) {
+                    novos.emplace(codprod, valores);
+                    corrigido.insert(corrigido.end(), agora.begin(), agora.end());
+                    p.precos += int(agora.size());
+                }
             }
+            for (; j < lidas.size(); ++j)
+                semHistoria(lidas[j]);
+            if (!refazer.empty()) {
+                Params del{codlote};
+                del.insert(del.end(), refazer.begin(), refazer.end());
+                db_.exec(QStringLiteral("delete from historicopreco where CodLote = ? and Tipo = 'R' and codprod in (")
+                             + Marcadores(qsizetype(refazer.size())) + u')',
+                         del);
+            }
+            gravarHistorico(db_, codlote, u'R', corrigido, codusuario, usuario);
             gravarPrecos(db_, r.colunas, novos);
-            gravarHistorico(db_, codlote, u'R', historico, codusuario, usuario);
-            passo.precos = int(historico.size());
-            ultima = int(chaves.back().integer(u"codprod"));
+            fase(p.tempos.precos);
         }
-        const QString nova = passo.fim ? QStringLiteral("CONCLUIDO") : QStringLiteral("ANDAMENTO");
-        db_.exec(kAvancoAplicacao, {ultima, passo.precos, nova, nova, codlote});
-        return passo;
+        const QString nova = p.fim ? QStringLiteral("CONCLUIDO") : QStringLiteral("ANDAMENTO");
+        db_.exec(kAvancoAplicacao, {p.ultimaChave, p.precos, nova, nova, codlote});
+        return p;
     });
-    medirBloco(tamanho, relogio.elapsed());
-    return feito;
+    fase(passo.tempos.commit);
+    passo.tempos.travado = marca - travouEm;
+    // Sized by the time the rows stayed locked: that is what a sale waits for.
+    if (movido < 0 && passo.produtos > 0)
+        medirBloco(tamanho, (passo.tempos.travado + 500) / 1000);
+    ultimoBlocoMs_ = relogio.elapsed();
+    desdeUltimo_.start();
+    return passo;
 }
 
 PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QString& usuario)

@@ -5,14 +5,15 @@
 //
 // A batch writes a chunk of products per transaction, in key order, and
 // records after each chunk how far it got in that same transaction: a sale at
-// another workstation waits at most for one chunk (sized by time, see
-// alvoBlocoMs), and a run cut at any point
-// (cancelled, workstation off, server lost) continues, or is undone, from
-// what the database holds.
+// another workstation waits at most for one chunk's locks, which are taken
+// only after the chunk was read and reckoned and last about alvoBlocoMs; a
+// run cut at any point (cancelled, workstation off, server lost) continues,
+// or is undone, from what the database holds.
 
 #include "Db.h"
 #include "reajuste.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -61,11 +62,23 @@ struct ResumoReajuste {
     std::vector<Decimal> totalAntigo, totalNovo;  // per column, over the prices that change
 };
 
+// Where a chunk's time went, in microseconds: benchmarks report it.
+struct TemposBloco {
+    qint64 leitura = 0;    // the chunk's rows read, new prices computed
+    qint64 trava = 0;      // the rows locked
+    qint64 precos = 0;     // the prices written
+    qint64 historico = 0;  // the history written
+    qint64 commit = 0;     // the progress written and committed
+    qint64 travado = 0;    // from the lock of the rows to the commit's end
+};
+
 // What one chunk did.
 struct PassoLote {
     int produtos = 0;  // products read in the chunk
     int precos = 0;    // prices written
     bool fim = false;  // nothing after it: the batch is done (or undone)
+    int ultimaChave = 0;  // the chunk's last key (the one before it when empty)
+    TemposBloco tempos;
 };
 
 // A price a batch changed that someone else changed again before the undo:
@@ -133,18 +146,30 @@ public:
     bool alguemReajustando();
 
     // Products per chunk: every chunk's size while alvoBlocoMs is 0; the
-    // largest chunk otherwise, each one then sized to last about alvoBlocoMs
-    // by the pace of the one before (this store's first is kPrimeiroBloco).
+    // largest chunk otherwise, each one then sized by the pace of the one
+    // before (this store's first is kPrimeiroBloco) so that an applied chunk
+    // keeps its rows locked about alvoBlocoMs (an undone one lasts about that).
     int tamanhoDoBloco = 500;
     int alvoBlocoMs = 0;
+    // A rest before each chunk applied, as a share (%) of the time the last
+    // one took: a steady stream of chunks keeps the server's disk so busy
+    // that other stations' statements stall on it, rows locked or not.
+    int folgaPct = 0;
     static constexpr int kPrimeiroBloco = 100;
     static constexpr int kMenorBloco = 20;
     static constexpr int kLimitePreviaMs = 5000;
+
+    // Called between a chunk's plain read and the lock of its rows, so that a
+    // test can change a row in that window.
+    std::function<void()> entreLeituraETrava;
 
 private:
     int bloco() const;
     void medirBloco(int tamanho, qint64 decorridoMs);
     int blocoAtual_ = 0;  // the next chunk's size when sized by time; 0 before the first
+    qint64 ultimoBlocoMs_ = 0;  // how long the last chunk applied took, and since when it is over
+    QElapsedTimer desdeUltimo_;
+    static RegraReajuste regraDe(const Row& lote);
     QString condicoes(const FiltroReajuste& f, Params& params);
     Db& db_;
 };

@@ -354,12 +354,16 @@ void TfrmReajustePrecos::btnAplicarClick()
     }
     const bool terminou = executar(lote, false);
     invalidarPrevia();
+    // Its "current" prices are no longer current: nothing stale stays shown.
+    modelo_->removeRows(0, modelo_->rowCount());
+    lblResumo->clear();
     AtualizaLotes();
-    if (terminou)
-        ctx.prompter.info(QStringLiteral("Reajuste concluído: lote %1, %2 preços alterados.")
-                              .arg(lote)
-                              .arg(store_.lote(lote).integer(u"Alterados")),
+    if (terminou) {
+        const qint64 alterados = store_.lote(lote).integer(u"Alterados");
+        ctx.prompter.info(alterados == 1 ? QStringLiteral("Reajuste concluído: lote %1, 1 preço alterado.").arg(lote)
+                                         : QStringLiteral("Reajuste concluído: lote %1, %2 preços alterados.").arg(lote).arg(alterados),
                           QStringLiteral("Informação"));
+    }
 }
 
 bool TfrmReajustePrecos::executar(int codlote, bool desfazer)
@@ -371,6 +375,7 @@ bool TfrmReajustePrecos::executar(int codlote, bool desfazer)
     }
     store_.tamanhoDoBloco = tamanhoDoBloco;
     store_.alvoBlocoMs = alvoBlocoMs;
+    store_.folgaPct = folgaPct;
     qint64 total = 0;
     try {
         const Row l = store_.lote(codlote);
@@ -516,8 +521,11 @@ void TfrmReajustePrecos::mostrarAlteradosDepois(int codlote)
                                   item(rotuloDaColuna(a.coluna)), item(moeda(a.precoDoLote), true),
                                   item(a.precoAtual ? moeda(*a.precoAtual) : QString(), true)});
     PageControl1->setCurrentWidget(tsLotes);
-    QString texto = QStringLiteral("Lote %1 desfeito: %2 preços restaurados.").arg(codlote).arg(restaurados);
-    if (!outros.empty())
+    QString texto = restaurados == 1 ? QStringLiteral("Lote %1 desfeito: 1 preço restaurado.").arg(codlote)
+                                     : QStringLiteral("Lote %1 desfeito: %2 preços restaurados.").arg(codlote).arg(restaurados);
+    if (outros.size() == 1)
+        texto += QStringLiteral("\n1 preço alterado depois por outro usuário ficou como está (veja a lista).");
+    else if (!outros.empty())
         texto += QStringLiteral("\n%1 preços alterados depois por outro usuário ficaram como estão (veja a lista).")
                      .arg(outros.size());
     ctx.prompter.info(texto, QStringLiteral("Informação"));

@@ -41,10 +41,12 @@ public:
     void AtualizaLotes();
 
     // Products per preview page; the largest chunk written, and how long a
-    // chunk may hold its products (a sale elsewhere waits at most that long).
+    // chunk may hold its products locked (a sale elsewhere waits about that
+    // long at most).
     static constexpr int kPagina = 100;
     int tamanhoDoBloco = 2000;
-    int alvoBlocoMs = 50;
+    int alvoBlocoMs = 25;
+    int folgaPct = 100;  // a rest as long as the chunk before it
 
 private:
     void montarTela();

@@ -230,6 +230,60 @@ TEST_F(Lotes, AnotherWorkstationWritesAnyProductBetweenChunks)
     EXPECT_EQ(s.lote(lote).text(u"Situacao"), "CONCLUIDO");
 }
 
+TEST_F(Lotes, ARowChangedBetweenTheChunksReadAndItsLockIsRepricedFromWhatItHoldsThen)
+{
+    criarProdutos(db(), 9105, 910500, 12);
+    RepricingStore s(db());
+    s.tamanhoDoBloco = 8;  // 910502, 910503 and 910507 in the first chunk
+    const RegraReajuste r = regra(9105);
+    const int lote = s.criarLote(r, 1, QStringLiteral("ADMIN"));
+    // The read locks nothing: another station writes the chunk's rows at once.
+    auto outra = testDb().connect(QStringLiteral("outra-estacao"));
+    outra->exec(u"set session innodb_lock_wait_timeout = 1");
+    int vez = 0;
+    s.entreLeituraETrava = [&] {
+        if (vez++ > 0)
+            return;
+        outra->transact([&] {
+            outra->exec(u"update cadprod set punit = 50 where codprod = 910502");
+            // Indices given to a product read without them.
+            outra->exec(u"update cadprod set indouro = 0.55, indbanho = 0.25, indmaodeobra = 0.2 where codprod = 910507");
+            outra->exec(u"update cadprod set PrAtacado = null where codprod = 910503");
+            outra->exec(u"delete from cadprod where codprod = 910505");
+        });
+    };
+    const Foto original = foto(db(), 9105);
+    aplicarTudo(s, lote);
+    EXPECT_EQ(vez, 2);
+    Foto antes = original;
+    antes[910502].punit = d("50");
+    antes[910503].atacado.reset();
+    antes.erase(910505);
+    const Foto depois = foto(db(), 9105);
+    ASSERT_EQ(depois.size(), antes.size());
+    for (const auto& [codprod, p] : antes) {
+        const bool semIndices = (codprod - 910500) % 7 == 0 && codprod != 910507;
+        EXPECT_EQ(depois.at(codprod), esperado(r, p, semIndices)) << codprod;
+    }
+    EXPECT_NE(depois.at(910507), antes.at(910507));
+    const Row h = db().first(u"select PrecoAnterior, PrecoNovo from historicopreco where CodLote = ? and codprod = 910502 "
+                             u"and coluna = 'punit'",
+                             {lote});
+    EXPECT_EQ(h.decimal(u"PrecoAnterior"), d("50"));
+    EXPECT_EQ(db().scalar(u"select count(*) from historicopreco where CodLote = ? and codprod = 910503 and coluna = 'PrAtacado'",
+                          {lote})
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar(u"select count(*) from historicopreco where CodLote = ? and codprod = 910505", {lote}).toInt(), 0);
+    EXPECT_EQ(s.lote(lote).integer(u"Alterados"),
+              db().scalar(u"select count(*) from historicopreco where CodLote = ?", {lote}).toInt());
+
+    // The undo goes back to what the other station had written.
+    desfazerTudo(s, lote);
+    EXPECT_EQ(foto(db(), 9105), antes);
+    EXPECT_TRUE(s.alteradosDepois(lote).empty());
+}
+
 TEST_F(Lotes, FiltersPreviewPagesAndTotals)
 {
     criarProdutos(db(), 9104, 910400, 40);

@@ -118,6 +118,7 @@ TEST_F(Telas, PreviewApplyAndUndoFromTheScreen)
     app.prompter().answer(true);
     f.btnAplicarClick();
     EXPECT_TRUE(app.prompter().last().text.startsWith("Reajuste concluído: lote ")) << app.prompter().last().text.toStdString();
+    EXPECT_EQ(grade->model()->rowCount(), 0) << "the preview's old prices are no longer current";
     const Row lote = db().first(u"select * from reajustelote order by CodLote desc limit 1");
     EXPECT_EQ(lote.text(u"Situacao"), "CONCLUIDO");
     EXPECT_EQ(lote.text(u"colunas"), "punit,PrAtacado");
@@ -136,7 +137,7 @@ TEST_F(Telas, PreviewApplyAndUndoFromTheScreen)
     lotes->setCurrentIndex(lotes->model()->index(0, 0));
     app.prompter().answer(true);
     f.btnDesfazerClick();
-    EXPECT_TRUE(app.prompter().last().text.contains("1 preços alterados depois por outro usuário")) << app.prompter().last().text.toStdString();
+    EXPECT_TRUE(app.prompter().last().text.contains("1 preço alterado depois por outro usuário ficou como está")) << app.prompter().last().text.toStdString();
     auto depois = precos(db());
     EXPECT_EQ(depois[1].second, "50.0000");
     depois[1].second = antes.at(1).second;
