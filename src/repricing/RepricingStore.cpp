@@ -353,10 +353,10 @@ int RepricingStore::bloco() const
     return std::max(1, std::min(blocoAtual_ > 0 ? blocoAtual_ : kPrimeiroBloco, tamanhoDoBloco));
 }
 
-void RepricingStore::medirBloco(int tamanho, qint64 decorridoMs)
+void RepricingStore::medirBloco(int tamanho, qint64 decorridoMs, int fator)
 {
     if (alvoBlocoMs > 0)
-        blocoAtual_ = reajuste::proximoBloco(tamanho, decorridoMs, alvoBlocoMs, kMenorBloco, tamanhoDoBloco);
+        blocoAtual_ = reajuste::proximoBloco(tamanho, decorridoMs, fator * alvoBlocoMs, kMenorBloco, tamanhoDoBloco);
 }
 
 namespace {
@@ -592,7 +592,12 @@ PassoLote RepricingStore::desfazerBloco(int codlote, int codusuario, const QStri
         db_.exec(kAvancoDesfazer, {ultima, passo.precos, nova, nova, codlote});
         return passo;
     });
-    medirBloco(tamanho, relogio.elapsed());
+    // An undone chunk keeps its rows locked from its first read and pays a
+    // fixed cost of its own (its reads, the history, the commit, the
+    // summaries' triggers) that alone can pass the apply's target: sized
+    // against that target it shrinks to the smallest chunk and the undo of a
+    // whole catalogue takes twenty times longer (1,300 s instead of 90 s).
+    medirBloco(tamanho, relogio.elapsed(), kFatorDesfazer);
     return feito;
 }
 

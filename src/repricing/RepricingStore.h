@@ -148,7 +148,8 @@ public:
     // Products per chunk: every chunk's size while alvoBlocoMs is 0; the
     // largest chunk otherwise, each one then sized by the pace of the one
     // before (this store's first is kPrimeiroBloco) so that an applied chunk
-    // keeps its rows locked about alvoBlocoMs (an undone one lasts about that).
+    // keeps its rows locked about alvoBlocoMs (an undone one lasts about
+    // kFatorDesfazer times that).
     int tamanhoDoBloco = 500;
     int alvoBlocoMs = 0;
     // A rest before each chunk applied, as a share (%) of the time the last
@@ -157,6 +158,7 @@ public:
     int folgaPct = 0;
     static constexpr int kPrimeiroBloco = 100;
     static constexpr int kMenorBloco = 20;
+    static constexpr int kFatorDesfazer = 4;  // an undone chunk is sized for this many times alvoBlocoMs
     static constexpr int kLimitePreviaMs = 5000;
 
     // Called between a chunk's plain read and the lock of its rows, so that a
@@ -165,7 +167,7 @@ public:
 
 private:
     int bloco() const;
-    void medirBloco(int tamanho, qint64 decorridoMs);
+    void medirBloco(int tamanho, qint64 decorridoMs, int fator = 1);
     int blocoAtual_ = 0;  // the next chunk's size when sized by time; 0 before the first
     qint64 ultimoBlocoMs_ = 0;  // how long the last chunk applied took, and since when it is over
     QElapsedTimer desdeUltimo_;
