@@ -98,6 +98,10 @@ void TfrmPainel::btnAtualizarClick()
     carga_->iniciar(ctx.db.params(), f, tolerancia);
 }
 
+namespace {
+constexpr int kColunaMaisLarga = 260;
+}
+
 void TfrmPainel::figuraPronta(int i, const Figura& f)
 {
     if (i < 0 || i >= painel::kFiguras)
@@ -108,7 +112,13 @@ void TfrmPainel::figuraPronta(int i, const Figura& f)
     a.grafico->setChart(CriaGrafico(f));
     delete antigo;
     PreencheModelo(*a.modelo, f);
-    a.grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to the contents once, a long product or customer name capped
+    // (elided; the user may widen it) so that the figures stay in sight.
+    a.grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    a.grade->resizeColumnsToContents();
+    for (int c = 0; c < a.modelo->columnCount(); ++c)
+        if (a.grade->columnWidth(c) > kColunaMaisLarga)
+            a.grade->setColumnWidth(c, kColunaMaisLarga);
     a.resumo->setText(f.resumo.join(QStringLiteral("    ")));
     a.nota->setText(f.nota);
     a.nota->setToolTip(f.nota);
