@@ -264,8 +264,12 @@ void BM_Reajuste_AplicarCatalogo(benchmark::State& state)
         double sozinhasP50 = 0, sozinhasMax = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            assentar(db);
-            {
+            // On tiny (the test run's once-each pass, on a server that never
+            // writes its pages out early) the settling and the floor measure
+            // nothing worth the minutes they take.
+            const bool medir = bench::meta(QStringLiteral("scale")) != u"tiny";
+            if (medir) {
+                assentar(db);
                 Vendas sozinhas;  // the floor: the same sales, nothing else of ours running
                 std::thread venda([&] { sozinhas.rodar(db.params(), max); });
                 QThread::msleep(15000);
