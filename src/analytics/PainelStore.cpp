@@ -72,21 +72,25 @@ constexpr auto kTopProdutosDetalhe =
 #define DIAS_SINAL "IF(" DIAS_MAIS ", 1, -1)"
 #define MESES_MAIS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
 #define MESES_MENOS "(s.mes BETWEEN ? AND ? OR s.mes BETWEEN ? AND ?)"
+// The edges of a period the summaries do not hold whole: its months added
+// to (or taken from) what is read whole, then its loose days from the detail.
+#define BORDAS \
+    " SELECT s.codprod AS codigo, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)) AS qt, SUM(IF(" MESES_MAIS ", s.valor, -s.valor)) AS valor," \
+    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)) AS custo, SUM(IF(" MESES_MAIS ", s.itens, -s.itens)) AS itens" \
+    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod" \
+    " UNION ALL" \
+    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq)," \
+    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")" \
+    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped" \
+    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA \
+    " GROUP BY IFNULL(i.codprod, 0)"
 constexpr auto kTopProdutos =
     u"SELECT t.codigo, c.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo FROM ("
     " SELECT s.codprod AS codigo, SUM(s.qt) AS qt, SUM(s.valor) AS valor, SUM(s.custo) AS custo, SUM(s.itens) AS itens"
     " FROM painel_produto_ano s WHERE s.ano BETWEEN ? AND ? AND s.codfilial = ? GROUP BY s.codprod"
     " UNION ALL"
-    " SELECT s.codprod, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)), SUM(IF(" MESES_MAIS ", s.valor, -s.valor)),"
-    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)), SUM(IF(" MESES_MAIS ", s.itens, -s.itens))"
-    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
-    " UNION ALL"
-    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
-    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
-    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
-    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
-    " GROUP BY IFNULL(i.codprod, 0)) u"
+    BORDAS ") u"
     " GROUP BY u.codigo HAVING SUM(u.itens) > 0 ORDER BY valor DESC, u.codigo LIMIT ?) t"
     " LEFT JOIN cadprod c ON c.codprod = t.codigo ORDER BY t.valor DESC, t.codigo";
 // A period read from one year: only the products its months and edge days
@@ -95,15 +99,7 @@ constexpr auto kTopProdutos =
 // ranking that are not in c. The year's rows are not all read.
 constexpr auto kTopProdutosUmAno =
     u"WITH c AS (SELECT u.codigo, SUM(u.qt) AS qt, SUM(u.valor) AS valor, SUM(u.custo) AS custo, SUM(u.itens) AS itens FROM ("
-    " SELECT s.codprod AS codigo, SUM(IF(" MESES_MAIS ", s.qt, -s.qt)) AS qt, SUM(IF(" MESES_MAIS ", s.valor, -s.valor)) AS valor,"
-    " SUM(IF(" MESES_MAIS ", s.custo, -s.custo)) AS custo, SUM(IF(" MESES_MAIS ", s.itens, -s.itens)) AS itens"
-    " FROM painel_produto_mes s WHERE (" MESES_MAIS " OR " MESES_MENOS ") AND (? = 0 OR s.codfilial = ?) GROUP BY s.codprod"
-    " UNION ALL"
-    " SELECT IFNULL(i.codprod, 0), SUM(" DIAS_SINAL " * " SINAL " * i.qt), SUM(" DIAS_SINAL " * " SINAL " * i.vlliq),"
-    " SUM(" DIAS_SINAL " * " SINAL " * i.vlcusto), SUM(" DIAS_SINAL ")"
-    " FROM pedido p" NF_CANCELADA " JOIN pedidoitens i ON i.numped = p.numped"
-    " WHERE (" DIAS_MAIS " OR " DIAS_MENOS ") AND " VALIDO " AND" PEDIDO_CONTA
-    " GROUP BY IFNULL(i.codprod, 0)) u GROUP BY u.codigo)"
+    BORDAS ") u GROUP BY u.codigo)"
     " SELECT t.codigo, cp.descricao AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT x.codigo, x.qt, x.valor, x.custo FROM ("
     " SELECT c.codigo, c.qt + IFNULL(y.qt, 0) AS qt, c.valor + IFNULL(y.valor, 0) AS valor, c.custo + IFNULL(y.custo, 0) AS custo,"
@@ -120,6 +116,7 @@ constexpr auto kTopProdutosUmAno =
 #undef DIAS_MAIS
 #undef DIAS_MENOS
 #undef DIAS_SINAL
+#undef BORDAS
 constexpr auto kTopClientes =
     u"SELECT t.codigo, c.cliente AS nome, t.qt, t.valor, t.custo FROM ("
     " SELECT p.codcli AS codigo, SUM(IF(IFNULL(p.tipopedido,'') = 'D', 0, 1)) AS qt, SUM(" SINAL " * p.vlliquido) AS valor,"
