@@ -6,6 +6,7 @@
 
 #include "IndiceProdutos.h"
 #include "ProdutoBusca.h"
+#include "ColunaInteira.h"
 #include "TestDb.h"
 
 #include <QFile>
@@ -16,13 +17,7 @@
 
 namespace {
 
-std::vector<qint64> codigos(const Rows& rows)
-{
-    std::vector<qint64> r;
-    for (const Row& row : rows)
-        r.push_back(row.integer(u"codprod"));
-    return r;
-}
+std::vector<qint64> codigos(const Rows& rows) { return ColunaInteira(rows, u"codprod"); }
 
 class IndiceCache : public DbSuite<TestDb::WithDemo> {
 protected:

@@ -9,19 +9,14 @@
 #include "MaterialStore.h"
 #include "ProductStore.h"
 #include "ProdutoBusca.h"
+#include "ColunaInteira.h"
 #include "TestDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<qint64> codigos(const Rows& rows)
-{
-    std::vector<qint64> r;
-    for (const Row& row : rows)
-        r.push_back(row.integer(u"codprod"));
-    return r;
-}
+std::vector<qint64> codigos(const Rows& rows) { return ColunaInteira(rows, u"codprod"); }
 
 class IndiceProdutosTeste : public DbSuite<TestDb::WithDemo> {
 protected:

@@ -6,19 +6,14 @@
 #include "ClienteBusca.h"
 #include "CustomerStore.h"
 #include "IndiceClientes.h"
+#include "ColunaInteira.h"
 #include "TestDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<qint64> codigos(const Rows& rows)
-{
-    std::vector<qint64> r;
-    for (const Row& row : rows)
-        r.push_back(row.integer(u"codcli"));
-    return r;
-}
+std::vector<qint64> codigos(const Rows& rows) { return ColunaInteira(rows, u"codcli"); }
 
 class IndiceClientesTeste : public DbSuite<TestDb::WithDemo> {
 protected:
